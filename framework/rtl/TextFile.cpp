@@ -1,0 +1,177 @@
+#include "rtl/TextFile.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+constexpr std::size_t BufferSize = 64 * 1024;
+constexpr char CtrlZ = '\x1A';
+
+#ifndef _WIN32
+[[noreturn]] void Fail(int err) { throw EInOutError(IoCodeFromErrno(err)); }
+
+// ENOENT for a missing folder on the way is an invalid name, not a missing file.
+int OpenErrorCode(const AnsiString& fileName, int err)
+{
+    if (err == ENOENT) {
+        const auto slash = fileName.find_last_of('/');
+        if (slash != AnsiString::npos && slash != 0) {
+            struct stat st {};
+            if (::stat(fileName.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return IoCode::InvalidName;
+        }
+    }
+    return IoCodeFromErrno(err);
+}
+
+// A shared lock on both lock kinds a writer may hold: a file that another program has locked
+// for writing is refused, as a sharing violation.
+void LockShared(int fd)
+{
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        Fail(errno);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+    const int command = F_OFD_SETLK;
+#else
+    const int command = F_SETLK;
+#endif
+    if (::fcntl(fd, command, &lock) != 0)
+        Fail(errno == EACCES ? EAGAIN : errno);
+}
+#endif
+}  // namespace
+
+TTextReader::TTextReader(const AnsiString& fileName) : buffer_(new char[BufferSize])
+{
+#ifdef _WIN32
+    HANDLE h = ::CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throw EInOutError(static_cast<int>(::GetLastError()));
+    handle_ = h;
+#else
+    // Non-blocking open, so that a FIFO of that name cannot hang the program.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        throw EInOutError(OpenErrorCode(fileName, errno));
+    fd_ = fd;
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            Fail(errno);
+        // Only plain files are data files: a folder, a device or a pipe is refused.
+        if (!S_ISREG(st.st_mode))
+            throw EInOutError(IoCode::AccessDenied);
+        LockShared(fd);
+    } catch (...) {
+        Close();
+        throw;
+    }
+#endif
+}
+
+TTextReader::~TTextReader() { Close(); }
+
+void TTextReader::Close() noexcept
+{
+#ifdef _WIN32
+    if (handle_ != nullptr) {
+        ::CloseHandle(static_cast<HANDLE>(handle_));
+        handle_ = nullptr;
+    }
+#else
+    if (fd_ >= 0) {
+        ::close(fd_);  // drops both locks
+        fd_ = -1;
+    }
+#endif
+    dataEnded_ = true;
+    pos_ = end_ = 0;
+}
+
+bool TTextReader::Fill()
+{
+    if (dataEnded_)
+        return false;
+    pos_ = end_ = 0;
+#ifdef _WIN32
+    DWORD got = 0;
+    if (!::ReadFile(static_cast<HANDLE>(handle_), buffer_.get(), static_cast<DWORD>(BufferSize), &got, nullptr))
+        throw EInOutError(static_cast<int>(::GetLastError()));
+    const std::size_t n = got;
+#else
+    ssize_t got;
+    do {
+        got = ::read(fd_, buffer_.get(), BufferSize);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        Fail(errno);
+    const auto n = static_cast<std::size_t>(got);
+#endif
+    if (n == 0) {
+        dataEnded_ = true;
+        return false;
+    }
+    end_ = n;
+    return true;
+}
+
+bool TTextReader::Eof()
+{
+    if (pos_ == end_ && !Fill())
+        return true;
+    if (buffer_[pos_] == CtrlZ) {
+        dataEnded_ = true;
+        pos_ = end_ = 0;
+        return true;
+    }
+    return false;
+}
+
+void TTextReader::ReadLn(AnsiString& line, std::size_t keep)
+{
+    line.clear();
+    for (;;) {
+        if (pos_ == end_ && !Fill())
+            return;
+        const char* start = buffer_.get() + pos_;
+        const std::size_t available = end_ - pos_;
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+        const std::size_t segment = lf != nullptr ? static_cast<std::size_t>(lf - start) : available;
+
+        // Store what the line may still keep, without its CRs.
+        const char* p = start;
+        const char* const segmentEnd = start + segment;
+        while (p < segmentEnd && line.size() < keep) {
+            const std::size_t room = keep - line.size();
+            const std::size_t span = std::min<std::size_t>(room, static_cast<std::size_t>(segmentEnd - p));
+            const auto* cr = static_cast<const char*>(std::memchr(p, '\r', span));
+            if (cr == nullptr) {
+                line.append(p, span);
+                p += span;
+            } else {
+                line.append(p, static_cast<std::size_t>(cr - p));
+                p = cr + 1;
+            }
+        }
+
+        if (lf != nullptr) {
+            pos_ += segment + 1;
+            return;
+        }
+        pos_ = end_;
+    }
+}

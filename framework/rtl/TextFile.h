@@ -1,0 +1,43 @@
+#pragma once
+// Reading a text file by lines, with the rules of the original platform:
+// a line ends at LF or CR LF, a CR that is not followed by LF is dropped, a byte 0x1A where
+// a line would begin ends the file, and the last line needs no line end.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "rtl/SysUtils.h"
+
+class TTextReader {
+public:
+    static constexpr std::size_t KeepAll = static_cast<std::size_t>(-1);
+
+    // Opens an existing file read-only, shared with readers only. Raises EInOutError.
+    explicit TTextReader(const AnsiString& fileName);
+    ~TTextReader();
+    TTextReader(const TTextReader&) = delete;
+    TTextReader& operator=(const TTextReader&) = delete;
+
+    // True at the end of the data or at a byte 0x1A where a line begins. Raises EInOutError.
+    bool Eof();
+
+    // Reads the next line into line, without its line end. Only the first keep bytes of the line
+    // are stored; the rest is skipped, so memory stays bounded whatever the line's length.
+    void ReadLn(AnsiString& line, std::size_t keep = KeepAll);
+
+    void Close() noexcept;
+
+private:
+    bool Fill();  // false at the end of the data
+
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool dataEnded_ = false;
+};

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/TempDir.h"
+#include "rtl/TextFile.h"
+
+namespace {
+std::vector<std::string> ReadAll(const std::string& name, std::size_t keep = TTextReader::KeepAll)
+{
+    TTextReader file(name);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!file.Eof()) {
+        file.ReadLn(line, keep);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int ErrorCodeOfOpening(const std::string& name)
+{
+    try {
+        TTextReader file(name);
+    } catch (const EInOutError& e) {
+        return e.ErrorCode();
+    }
+    return 0;
+}
+
+int OpenDescriptors()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+}  // namespace
+
+TEST(TextReader, LineRules)
+{
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"a\nb\nc\n", {"a", "b", "c"}},
+        {"a\r\nb\r\nc\r\n", {"a", "b", "c"}},
+        {"a\nlast", {"a", "last"}},
+        {"a\n\n", {"a", ""}},
+        {"\n", {""}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"ab\rcd\n", {"abcd"}},          // a lone CR is dropped, the line goes on
+        {"ab\r\r\ncd", {"ab", "cd"}},
+        {"\r", {""}},
+        {"a\n\x1A" "b\n", {"a"}},        // 0x1A where a line begins ends the file
+        {"\x1A" "abc", {}},
+        {"a\x1A" "b\n", {"a\x1A" "b"}},  // inside a line it is a character
+        {"a\r\x1A" "b", {"a\x1A" "b"}},
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        TempDir::Write("t.txt", c.bytes);
+        EXPECT_EQ(ReadAll("t.txt"), c.lines) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(TextReader, KeepsOnlyTheFirstBytesOfLongLines)
+{
+    TempDir dir;
+    // Lines longer than the buffer, with CRs before and after the kept part.
+    const std::string big(200000, 'x');
+    TempDir::Write("t.txt", "a\rbcdef" + big + "\r\n" + big + "\nend");
+    EXPECT_EQ(ReadAll("t.txt", 4), (std::vector<std::string>{"abcd", "xxxx", "end"}));
+    EXPECT_EQ(ReadAll("t.txt")[1].size(), big.size());
+}
+
+TEST(TextReader, OpenErrors)
+{
+    TempDir dir;
+    std::filesystem::create_directory("folder");
+    TempDir::Write("locked.txt", "x\n");
+    TempDir::Write("unreadable.txt", "x\n");
+    std::filesystem::permissions("unreadable.txt", std::filesystem::perms::none);
+    const bool root = ::geteuid() == 0;
+
+    EXPECT_EQ(ErrorCodeOfOpening("missing.txt"), 2);
+    EXPECT_EQ(ErrorCodeOfOpening("nofolder/x.txt"), 3);
+    EXPECT_EQ(ErrorCodeOfOpening(std::string(5000, 'n')), 3);
+    EXPECT_EQ(ErrorCodeOfOpening("folder"), 5);
+    if (!root) {
+        EXPECT_EQ(ErrorCodeOfOpening("unreadable.txt"), 5);
+    }
+    EXPECT_EQ(ErrorCodeOfOpening(""), 2);
+}
+
+TEST(TextReader, RefusesAFileLockedForWriting)
+{
+    TempDir dir;
+    TempDir::Write("f.txt", "x\n");
+    for (const bool byFcntl : {false, true}) {
+        const int writer = ::open("f.txt", O_RDWR);
+        ASSERT_GE(writer, 0);
+        if (byFcntl) {
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+        } else {
+            ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+        }
+        EXPECT_EQ(ErrorCodeOfOpening("f.txt"), 32) << (byFcntl ? "fcntl" : "flock");
+        ::close(writer);
+        EXPECT_EQ(ReadAll("f.txt").size(), 1u);
+    }
+}
+
+TEST(TextReader, HoldsAReadLockThatKeepsWritersOut)
+{
+    TempDir dir;
+    TempDir::Write("f.txt", "x\n");
+    TTextReader reader("f.txt");
+    const int writer = ::open("f.txt", O_RDWR);
+    ASSERT_GE(writer, 0);
+    EXPECT_NE(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    // Other readers are welcome.
+    EXPECT_EQ(ReadAll("f.txt").size(), 1u);
+    reader.Close();
+    EXPECT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    ::close(writer);
+}
+
+TEST(TextReader, ClosesItsFileOnEveryPath)
+{
+    TempDir dir;
+    TempDir::Write("f.txt", "a\nb\n");
+    std::filesystem::create_directory("folder");
+    const int before = OpenDescriptors();
+    ReadAll("f.txt");
+    EXPECT_EQ(ErrorCodeOfOpening("folder"), 5);
+    {
+        TTextReader half("f.txt");
+        std::string line;
+        half.ReadLn(line);
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST(TextReader, ReadErrorIsAnInOutError)
+{
+    TempDir dir;
+    // Reading /proc/self/mem at offset 0 fails with EIO.
+    std::filesystem::create_symlink("/proc/self/mem", "mem.txt");
+    try {
+        TTextReader file("mem.txt");
+        file.Eof();
+        FAIL() << "no read error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), 30);
+        EXPECT_EQ(e.Message(), "E/A-Fehler 30");
+    }
+}
