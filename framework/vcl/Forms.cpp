@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -148,6 +149,10 @@ void TForm::InitLayout()
     fontHeight(this);
     for (QWidget* w : findChildren<QWidget*>())
         fontHeight(w);
+    // Labels marked "autoSize" keep their left and top and take the size of their text.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->property("autoSize").toBool())
+            label->resize(label->sizeHint());
 
     if (const QVariant v = property("borderStyle"); v.isValid())
         borderStyle_ = static_cast<TFormBorderStyle>(v.toInt());
@@ -329,9 +334,11 @@ void TForm::closeEvent(QCloseEvent* event)
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key goes to the focused control first; what this filter routes it consumes, so a key
+    // is never routed twice on its way up to the window.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this && QApplication::focusWidget() == watched)
-        return RouteKey(static_cast<QKeyEvent*>(event));
+        && static_cast<QWidget*>(watched)->window() == this)
+        return RouteKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -355,9 +362,10 @@ QWidget* TForm::Neighbour(QWidget* from, bool forward, bool tabStopsOnly) const
     return nullptr;
 }
 
-bool TForm::RouteKey(QKeyEvent* key)
+bool TForm::RouteKey(QWidget* focus, QKeyEvent* key)
 {
-    QWidget* focus = QApplication::focusWidget();
+    if (centralWidget() == nullptr)
+        return false;
     const Qt::KeyboardModifiers held = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 
     switch (key->key()) {

@@ -129,7 +129,7 @@ public:
 protected:
     // Applies what the stored layout says beyond Qt's own properties: the dynamic properties
     // "clientWidth"/"clientHeight" (fixed client size), "fontHeight" (font height in pixels, on
-    // the form or any component), "cancel" (a cancel button), "borderStyle" and "position".
+    // the form or any component), "autoSize" (a label sized to its text), "cancel" (a cancel button), "borderStyle" and "position".
     void InitLayout();
 
     void closeEvent(QCloseEvent* event) override;
@@ -139,7 +139,7 @@ private:
     friend class TApplication;
     void RunCreateHandler();
     void ApplyWindowFlags();
-    bool RouteKey(QKeyEvent* key);
+    bool RouteKey(QWidget* focus, QKeyEvent* key);
     QWidget* Neighbour(QWidget* from, bool forward, bool tabStopsOnly) const;
     void PlaceForModal();
 
