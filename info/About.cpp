@@ -1,0 +1,55 @@
+#include "About.h"
+
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "Controls.h"
+#include "INI.h"
+#include "vcl/Cp1252.h"
+#include "vcl/LinkLabel.h"
+#include "vcl/Shell.h"
+
+TAboutF* AboutF = nullptr;
+
+AnsiString MailLinkFor(const AnsiString& produktName)
+{
+    return MailLink + produktName;
+}
+
+TAboutF::TAboutF()
+{
+    setupUi(this);
+    InitLayout();
+    SizeLabelsToText(centralWidget());
+    // The program's own style tints a group box's inside; the classic one draws only the etched
+    // frame, so that the box shows the window's colour.
+    QStyle* classic = QStyleFactory::create("Windows");
+    classic->setParent(this);
+    GroupBox1->setStyle(classic);
+    OnCreate = [this] { FormCreate(this); };
+    BindClick(Label30, this, &TAboutF::Label30Click);
+    BindClick(Label31, this, &TAboutF::Label31Click);
+}
+
+void TAboutF::FormCreate(TObject*)
+{
+    Label4->setText(AnsiToQt(AnsiString("Korvell Software - ") + ProduktName));
+    SizeToText(Label4);
+    SetColor(FensterFarbe);
+    SetBorderStyle(FensterRahmen);
+    SetPanelColor(Panel4, FensterFarbe);
+}
+
+namespace {
+QWidget* MainWindow() { return Application != nullptr ? Application->MainForm() : nullptr; }
+}  // namespace
+
+void TAboutF::Label30Click(TObject*)
+{
+    ShellExecute(MainWindow(), nullptr, InternetLink, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TAboutF::Label31Click(TObject*)
+{
+    ShellExecute(MainWindow(), nullptr, MailLinkFor(ProduktName), nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,26 @@
+#include "support.h"
+
+#include "Controls.h"
+#include "INI.h"
+
+TSupportF* SupportF = nullptr;
+
+TSupportF::TSupportF()
+{
+    setupUi(this);
+    InitLayout();
+    SizeLabelsToText(centralWidget());
+    OnCreate = [this] { FormCreate(this); };
+    BindClick(BSchliessen, this, &TSupportF::BSchliessenClick);
+}
+
+void TSupportF::FormCreate(TObject*)
+{
+    SetColor(FensterFarbe);
+    SetBorderStyle(FensterRahmen);
+}
+
+void TSupportF::BSchliessenClick(TObject*)
+{
+    Close();
+}
