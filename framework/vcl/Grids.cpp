@@ -1,0 +1,457 @@
+#include "vcl/Grids.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "vcl/Cp1252.h"
+
+namespace {
+const char* const FixedRowsTooMany = "Die Anzahl fester Zeilen mu\xDF kleiner als die Zeilenanzahl sein";
+const char* const FixedRowsUnsupported = "Nur 0 oder 1 feste Zeilen sind m\xF6glich";
+const char* const IndexOutOfRange = "Gitterindex au\xDF" "erhalb des g\xFCltigen Bereichs";
+
+const AnsiString EmptyText;
+
+constexpr int TextOffset = 2;
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+
+QPalette::ColorGroup GroupOf(const QStyleOptionViewItem& option)
+{
+    if (!(option.state & QStyle::State_Enabled))
+        return QPalette::Disabled;
+    return (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+}
+
+// Draws the text the way the platform's grid does: at a fixed offset, clipped, never elided.
+class CellDelegate : public QAbstractItemDelegate {
+public:
+    using QAbstractItemDelegate::QAbstractItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const QPalette::ColorGroup group = GroupOf(option);
+        const bool selected = option.state & QStyle::State_Selected;
+        // Unselected cells keep the viewport's Base fill.
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(option.rect.adjusted(TextOffset, TextOffset, 0, 0), TextFlags,
+                          index.data(Qt::DisplayRole).toString());
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            const QWidget* widget = option.widget;
+            (widget ? widget->style() : QApplication::style())
+                ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return option.rect.size();
+    }
+};
+}  // namespace
+
+namespace GridInternal {
+
+// What the view sees. It keeps the counts last shown, so that changes made while the grid is
+// updating reach the view only when the update ends.
+class Model : public QAbstractTableModel {
+public:
+    explicit Model(TStringGrid& grid)
+        : QAbstractTableModel(&grid), grid_(grid), rows_(grid.rowCount_ - grid.fixedRows_),
+          cols_(grid.colCount_), fixed_(grid.fixedRows_)
+    {
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : cols_; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return AnsiToQt(grid_.Stored(index.column(), index.row() + fixed_));
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || fixed_ == 0)
+            return {};
+        return AnsiToQt(grid_.Stored(section, 0));
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    }
+
+    int Fixed() const { return fixed_; }
+
+    // Grid row to view row; -1 for the fixed row.
+    int ViewRow(int row) const { return row - fixed_; }
+
+    void CellsChanged(int col, int firstRow, int lastCol, int lastRow)
+    {
+        if (firstRow < fixed_) {
+            emit headerDataChanged(Qt::Horizontal, col, lastCol);
+            firstRow = fixed_;
+        }
+        const int first = ViewRow(firstRow);
+        const int last = std::min(ViewRow(lastRow), rows_ - 1);
+        if (first <= last && col < cols_)
+            emit dataChanged(index(first, col), index(last, std::min(lastCol, cols_ - 1)), {Qt::DisplayRole});
+    }
+
+    // Brings the view to the grid's counts with one signal pair per kind of change.
+    void Sync(int rows, int cols, int fixed, bool cellsChanged)
+    {
+        if (fixed != fixed_) {
+            beginResetModel();
+            rows_ = rows;
+            cols_ = cols;
+            fixed_ = fixed;
+            endResetModel();
+            return;
+        }
+        if (cols > cols_) {
+            beginInsertColumns({}, cols_, cols - 1);
+            cols_ = cols;
+            endInsertColumns();
+        } else if (cols < cols_) {
+            beginRemoveColumns({}, cols, cols_ - 1);
+            cols_ = cols;
+            endRemoveColumns();
+        }
+        if (rows > rows_) {
+            beginInsertRows({}, rows_, rows - 1);
+            rows_ = rows;
+            endInsertRows();
+        } else if (rows < rows_) {
+            beginRemoveRows({}, rows, rows_ - 1);
+            rows_ = rows;
+            endRemoveRows();
+        }
+        if (cellsChanged) {
+            emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1), {Qt::DisplayRole});
+            if (fixed_ > 0)
+                emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+        }
+    }
+
+private:
+    TStringGrid& grid_;
+    int rows_;
+    int cols_;
+    int fixed_;
+};
+
+// Shows grid row 0 while it is fixed, drawn like a cell on the button face.
+class FixedRowHeader : public QHeaderView {
+public:
+    explicit FixedRowHeader(TStringGrid& grid) : QHeaderView(Qt::Horizontal, &grid), grid_(grid) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        painter->fillRect(rect, grid_.palette().brush(QPalette::Button));
+        painter->setPen(grid_.LineColor());
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->setFont(grid_.font());
+        painter->setPen(grid_.palette().color(QPalette::ButtonText));
+        const QRect cell = rect.adjusted(TextOffset, TextOffset, -1, -1);
+        painter->drawText(cell, TextFlags, AnsiToQt(grid_.Stored(logicalIndex, 0)));
+    }
+
+private:
+    TStringGrid& grid_;
+};
+
+}  // namespace GridInternal
+
+using GridInternal::FixedRowHeader;
+using GridInternal::Model;
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent)
+{
+    colWidths_.assign(colCount_, -1);
+    model_ = new Model(*this);
+    header_ = new FixedRowHeader(*this);
+    header_->setSectionResizeMode(QHeaderView::Fixed);
+    header_->setSectionsMovable(false);
+    header_->setSectionsClickable(false);
+    header_->setHighlightSections(false);
+    header_->setStretchLastSection(false);
+    header_->setMinimumSectionSize(0);
+    header_->setDefaultSectionSize(defaultColWidth_);
+    header_->setFixedHeight(defaultRowHeight_);
+    setHorizontalHeader(header_);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(defaultRowHeight_);
+
+    setModel(model_);
+    setItemDelegate(new CellDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setDragEnabled(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // TopRow reads the bar
+    SetCurrentTarget(0, fixedRows_);
+    Publish();
+}
+
+TStringGrid::~TStringGrid() = default;
+
+void TStringGrid::SetColCount(int count)
+{
+    count = std::max(count, 1);
+    if (count == colCount_)
+        return;
+    if (count > stride_) {
+        std::vector<AnsiString> wider;
+        const std::size_t storedRows = cells_.size() / stride_;
+        wider.resize(storedRows * count);
+        for (std::size_t r = 0; r < storedRows; ++r)
+            std::move(cells_.begin() + r * stride_, cells_.begin() + (r + 1) * stride_, wider.begin() + r * count);
+        cells_ = std::move(wider);
+        stride_ = count;
+    }
+    colWidths_.resize(count, -1);
+    const int col = Col();
+    const int row = Row();
+    colCount_ = count;
+    if (col >= count) {
+        SetCurrentTarget(count - 1, row);
+        scrollToTargetPending_ = true;
+    }
+    LayoutChanged();
+}
+
+void TStringGrid::SetRowCount(int count)
+{
+    count = std::max(count, 1);
+    if (count == rowCount_)
+        return;
+    rowCount_ = count;
+    if (fixedRows_ >= count) {
+        fixedRows_ = count - 1;
+        SetCurrentTarget(0, fixedRows_);
+        scrollTopPending_ = true;
+        scrollToTargetPending_ = false;
+    }
+    if (Row() >= count) {
+        SetCurrentTarget(Col(), count - 1);
+        scrollToTargetPending_ = true;
+    }
+    LayoutChanged();
+}
+
+void TStringGrid::SetFixedRows(int count)
+{
+    if (count >= rowCount_)
+        throw EInvalidGridOperation(FixedRowsTooMany);
+    if (count < 0 || count > 1)
+        throw EInvalidGridOperation(FixedRowsUnsupported);
+    if (count == fixedRows_)
+        return;
+    fixedRows_ = count;
+    SetCurrentTarget(0, fixedRows_);
+    scrollTopPending_ = true;
+    scrollToTargetPending_ = false;
+    LayoutChanged();
+}
+
+void TStringGrid::CheckIndex(int col, int row) const
+{
+    if (col < 0 || col >= colCount_ || row < 0)
+        throw EInvalidGridOperation(IndexOutOfRange);
+}
+
+const AnsiString& TStringGrid::Stored(int col, int row) const
+{
+    const std::size_t at = static_cast<std::size_t>(row) * stride_ + col;
+    return at < cells_.size() ? cells_[at] : EmptyText;
+}
+
+AnsiString& TStringGrid::Slot(int col, int row)
+{
+    const std::size_t rowStart = static_cast<std::size_t>(row) * stride_;
+    if (cells_.size() < rowStart + stride_)
+        cells_.resize(rowStart + stride_);
+    return cells_[rowStart + col];
+}
+
+const AnsiString& TStringGrid::Cell(int col, int row) const
+{
+    CheckIndex(col, row);
+    return Stored(col, row);
+}
+
+void TStringGrid::SetCell(int col, int row, std::string_view text)
+{
+    CheckIndex(col, row);
+    Slot(col, row).assign(text);
+    if (updateCount_ > 0)
+        cellsDirty_ = true;
+    else
+        model_->CellsChanged(col, row, col, row);
+}
+
+void TStringGrid::ClearRow(int row)
+{
+    CheckIndex(0, row);
+    const std::size_t rowStart = static_cast<std::size_t>(row) * stride_;
+    if (rowStart >= cells_.size())
+        return;  // never written
+    for (int c = 0; c < colCount_; ++c)
+        cells_[rowStart + c].clear();
+    if (updateCount_ > 0)
+        cellsDirty_ = true;
+    else
+        model_->CellsChanged(0, row, colCount_ - 1, row);
+}
+
+void TStringGrid::SetDefaultRowHeight(int px)
+{
+    px = std::max(px, 1);
+    if (px == defaultRowHeight_)
+        return;
+    defaultRowHeight_ = px;
+    verticalHeader()->setDefaultSectionSize(px);
+    header_->setFixedHeight(px);
+    updateGeometries();
+}
+
+void TStringGrid::SetDefaultColWidth(int px)
+{
+    px = std::max(px, 0);
+    defaultColWidth_ = px;
+    std::fill(colWidths_.begin(), colWidths_.end(), -1);
+    header_->setDefaultSectionSize(px);
+    ApplyColWidths();
+}
+
+int TStringGrid::ColWidth(int col) const
+{
+    CheckIndex(col, 0);
+    return colWidths_[col] < 0 ? defaultColWidth_ : colWidths_[col];
+}
+
+void TStringGrid::SetColWidth(int col, int px)
+{
+    CheckIndex(col, 0);
+    colWidths_[col] = std::max(px, 0);
+    ApplyColWidths();
+}
+
+void TStringGrid::ApplyColWidths()
+{
+    // Columns not yet shown get their width when an update brings them.
+    const int shown = std::min<int>(header_->count(), colCount_);
+    for (int c = 0; c < shown; ++c)
+        header_->resizeSection(c, ColWidth(c));
+}
+
+QColor TStringGrid::LineColor() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+}
+
+int TStringGrid::Col() const
+{
+    if (targetPending_)
+        return targetCol_;
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : 0;
+}
+
+int TStringGrid::Row() const
+{
+    if (targetPending_)
+        return targetRow_;
+    const QModelIndex current = currentIndex();
+    return (current.isValid() ? current.row() : 0) + model_->Fixed();
+}
+
+int TStringGrid::TopRow() const
+{
+    // Scrolling goes by whole rows, so the bar names the first row shown in full. (At the very
+    // bottom Qt aligns the last row with the edge and a part of the row above the top peeks in.)
+    return verticalScrollBar()->value() + model_->Fixed();
+}
+
+void TStringGrid::SetCurrentTarget(int col, int row)
+{
+    targetPending_ = true;
+    targetCol_ = col;
+    targetRow_ = row;
+}
+
+void TStringGrid::LayoutChanged()
+{
+    layoutDirty_ = true;
+    if (updateCount_ == 0)
+        Publish();
+}
+
+void TStringGrid::EndUpdate()
+{
+    if (updateCount_ == 0 || --updateCount_ > 0)
+        return;
+    Publish();
+}
+
+void TStringGrid::Publish()
+{
+    if (layoutDirty_ || cellsDirty_) {
+        model_->Sync(rowCount_ - fixedRows_, colCount_, fixedRows_, cellsDirty_);
+        header_->setVisible(fixedRows_ > 0);
+        if (layoutDirty_)
+            ApplyColWidths();
+        // Scrolling below needs the new extents now, not at the next layout pass.
+        updateGeometries();
+    }
+    layoutDirty_ = false;
+    cellsDirty_ = false;
+
+    if (targetPending_ || !currentIndex().isValid()) {
+        const int col = targetPending_ ? targetCol_ : 0;
+        const int row = targetPending_ ? model_->ViewRow(targetRow_) : 0;
+        targetPending_ = false;
+        selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::ClearAndSelect);
+    }
+    if (scrollTopPending_) {
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    }
+    if (scrollToTargetPending_)
+        scrollTo(currentIndex());
+    scrollTopPending_ = false;
+    scrollToTargetPending_ = false;
+}
+
+void TStringGrid::keyboardSearch(const QString&) {}
