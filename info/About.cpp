@@ -20,7 +20,6 @@ TAboutF::TAboutF()
 {
     setupUi(this);
     InitLayout();
-    SizeLabelsToText(centralWidget());
     // The program's own style tints a group box's inside; the classic one draws only the etched
     // frame, so that the box shows the window's colour.
     QStyle* classic = QStyleFactory::create("Windows");
@@ -34,7 +33,7 @@ TAboutF::TAboutF()
 void TAboutF::FormCreate(TObject*)
 {
     Label4->setText(AnsiToQt(AnsiString("Korvell Software - ") + ProduktName));
-    SizeToText(Label4);
+    Label4->resize(Label4->sizeHint());  // grows to the right, as the stored layout's labels do
     SetColor(FensterFarbe);
     SetBorderStyle(FensterRahmen);
     SetPanelColor(Panel4, FensterFarbe);

@@ -1,18 +1,6 @@
 #include "Controls.h"
 
-#include <QLabel>
-
-void SizeToText(QLabel* label)
-{
-    label->resize(label->sizeHint());
-}
-
-void SizeLabelsToText(QWidget* root)
-{
-    for (QLabel* label : root->findChildren<QLabel*>())
-        if (label->pixmap().isNull())
-            SizeToText(label);
-}
+#include <QWidget>
 
 void SetPanelColor(QWidget* panel, TColor color)
 {

@@ -1,6 +1,5 @@
 #include "support.h"
 
-#include "Controls.h"
 #include "INI.h"
 
 TSupportF* SupportF = nullptr;
@@ -9,7 +8,6 @@ TSupportF::TSupportF()
 {
     setupUi(this);
     InitLayout();
-    SizeLabelsToText(centralWidget());
     OnCreate = [this] { FormCreate(this); };
     BindClick(BSchliessen, this, &TSupportF::BSchliessenClick);
 }

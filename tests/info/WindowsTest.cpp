@@ -169,6 +169,7 @@ void WindowsTest::supportShowsTheSettingsColours()
     for (QLabel* label : SupportF->findChildren<QLabel*>()) {
         drawn.push_back(InWindow(label));
         QCOMPARE(Dominant(image, InWindow(label)), 0xE9E9E9u);
+        QCOMPARE(label->size(), label->sizeHint());
     }
     QString where;
     QVERIFY2(OnlyColourOutside(image, drawn, 0xE9E9E9, where), qPrintable(where));
@@ -212,8 +213,10 @@ void WindowsTest::aboutShowsTheSettingsColoursAndTitle()
     QString where;
     QVERIFY2(OnlyColourOutside(image, drawn, 0xE9E9E9, where), qPrintable(where));
     for (QLabel* label : AboutF->findChildren<QLabel*>())
-        if (label != logo)
+        if (label != logo) {
             QCOMPARE(Dominant(image, InWindow(label)), 0xE9E9E9u);
+            QCOMPARE(label->size(), label->sizeHint());
+        }
 }
 
 void WindowsTest::linksGoToTheOpener()
