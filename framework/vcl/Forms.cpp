@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -60,6 +62,9 @@ TApplication::TApplication()
         ownApp_ = std::make_unique<QApplication>(fakeArgc, fakeArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     SetUpLook();
+    // The program's icon, by the name the original platform looks for.
+    if (QFile::exists(":/MAINICON"))
+        QApplication::setWindowIcon(QIcon(":/MAINICON"));
     Application = this;
 }
 
@@ -153,6 +158,11 @@ void TForm::InitLayout()
     for (QLabel* label : findChildren<QLabel*>())
         if (label->property("autoSize").toBool())
             label->resize(label->sizeHint());
+    // The stand-in fonts run a little wider than the original ones: a radio button's caption
+    // must not be cut, so the button grows to the right where it needs to.
+    for (QRadioButton* radio : findChildren<QRadioButton*>())
+        if (radio->sizeHint().width() > radio->width())
+            radio->resize(radio->sizeHint().width(), radio->height());
 
     if (const QVariant v = property("borderStyle"); v.isValid())
         borderStyle_ = static_cast<TFormBorderStyle>(v.toInt());

@@ -1,0 +1,24 @@
+#pragma once
+// The search window: find banks by part of their name and/or place, list the directory,
+// switch between the reduced and the complete data set.
+
+#include "ui_Zandrel.h"
+#include "vcl/Forms.h"
+
+class TZandrelF : public TForm, public Ui::TZandrelF {
+    Q_OBJECT
+
+public:
+    explicit TZandrelF(QWidget* parent = nullptr);
+
+    void FormShow(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void RadioButton1Click(TObject* Sender);
+    void RadioButton2Click(TObject* Sender);
+    void Info1Click(TObject* Sender);
+    void Support1Click(TObject* Sender);
+};
+
+extern TZandrelF* ZandrelF;

@@ -1,0 +1,238 @@
+// The search window: its state after start, the key routing, the data-set switch, the error display.
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "SearchWindow.h"
+#include "vcl/Cp1252.h"
+
+namespace {
+const std::vector<BankZeile> Reduced = {
+    {"10000000", "Bundesbank", "10591", "Berlin"},
+    {"20050550", "Hamburger Sparkasse", "20454", "Hamburg"},
+};
+const std::vector<BankZeile> Complete = {
+    {"10000000", "Bundesbank", "10591", "Berlin"},
+    {"10010010", "Postbank", "10559", "Berlin"},
+    {"20050550", "Hamburger Sparkasse", "20454", "Hamburg"},
+};
+}  // namespace
+
+class SearchWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stateAfterStart()
+    {
+        SearchWindow w(&Reduced, &Complete);
+        TStringGrid& g = w.grid();
+        QCOMPARE(w.form->windowTitle(), QString("Bankleitzahlen finden - leicht gemacht ..."));
+        QVERIFY(w.errors.empty());
+        const char* headers[] = {"Bankleitzahl", "Bankname", "PLZ", "Ort"};
+        const int widths[] = {64, 250, 40, 120};
+        for (int c = 0; c < 4; ++c) {
+            QCOMPARE(g.Cell(c, 0), AnsiString(headers[c]));
+            QCOMPARE(g.ColWidth(c), widths[c]);
+            QVERIFY(g.Cell(c, 1).empty());
+        }
+        QCOMPARE(g.ColCount(), 4);
+        QCOMPARE(g.DefaultRowHeight(), 18);
+        QCOMPARE(g.RowCount(), 2);
+        QCOMPARE(g.FixedRows(), 1);
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.Col(), 0);
+        QVERIFY(w.form->EBankname->text().isEmpty());
+        QVERIFY(w.form->EOrt->text().isEmpty());
+        QVERIFY(w.form->RadioButton2->isChecked());
+        QVERIFY(!w.form->RadioButton1->isChecked());
+        QCOMPARE(BankAnzahl, 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.form->EBankname));
+        QCOMPARE(w.form->centralWidget()->size(), QSize(541, 444));
+        QCOMPARE(w.form->StringGrid1->geometry(), QRect(20, 160, 501, 257));
+    }
+
+    void startWithoutReducedSet()
+    {
+        SearchWindow w(nullptr, &Complete);
+        QCOMPARE(w.errors.size(), std::size_t(1));
+        QCOMPARE(w.errors[0].caption, AnsiString("Zandrel"));
+        QCOMPARE(w.errors[0].text, AnsiString("Datei nicht gefunden."));
+        QVERIFY(!w.visibleAtError[0]);  // the box comes before the window
+        QVERIFY(w.form->isVisible());
+        QCOMPARE(w.grid().RowCount(), 2);
+        QCOMPARE(w.grid().Cell(0, 0), AnsiString("Bankleitzahl"));
+        QVERIFY(w.form->RadioButton2->isChecked());
+    }
+
+    void errorDisplayText_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("letter") << QByteArray("Datei nicht gefunden") << QByteArray("Datei nicht gefunden.");
+        QTest::newRow("digit") << QByteArray("E/A-Fehler 32") << QByteArray("E/A-Fehler 32.");
+        QTest::newRow("exclamation") << QByteArray("Leider ...!") << QByteArray("Leider ...!");
+        QTest::newRow("full stop") << QByteArray("Ende.") << QByteArray("Ende.");
+        QTest::newRow("blank") << QByteArray("Ende ") << QByteArray("Ende ");
+        QTest::newRow("slash") << QByteArray("a/") << QByteArray("a/.");
+        QTest::newRow("comma") << QByteArray("a,") << QByteArray("a,");
+        QTest::newRow("empty") << QByteArray("") << QByteArray("");
+        QTest::newRow("umlaut") << QByteArray("Bereichspr\xFC") << QByteArray("Bereichspr\xFC.");
+    }
+    void errorDisplayText()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, shown);
+        QCOMPARE(QByteArray::fromStdString(ErrorDisplayText(message.toStdString())), shown);
+    }
+
+    void keyRouting_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("pressed");  // the button clicked, or empty
+        QTest::addColumn<QString>("focusAfter");
+        const int none = Qt::NoModifier;
+        QTest::newRow("Enter in name") << "EBankname" << int(Qt::Key_Return) << none << "Button1" << "EBankname";
+        QTest::newRow("Enter in place") << "EOrt" << int(Qt::Key_Enter) << none << "Button1" << "EOrt";
+        QTest::newRow("Enter in grid") << "StringGrid1" << int(Qt::Key_Return) << none << "Button1" << "StringGrid1";
+        QTest::newRow("Enter on radio") << "RadioButton2" << int(Qt::Key_Return) << none << "Button1" << "RadioButton2";
+        QTest::newRow("Enter on list all") << "Button3" << int(Qt::Key_Return) << none << "Button3" << "Button3";
+        QTest::newRow("Enter on close") << "Button2" << int(Qt::Key_Return) << none << "Button2" << "Button2";
+        QTest::newRow("Esc in name") << "EBankname" << int(Qt::Key_Escape) << none << "Button2" << "EBankname";
+        QTest::newRow("Esc on list all") << "Button3" << int(Qt::Key_Escape) << none << "Button2" << "Button3";
+        QTest::newRow("Shift+Enter") << "EOrt" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "" << "EOrt";
+        QTest::newRow("Ctrl+Enter") << "Button3" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "" << "Button3";
+        QTest::newRow("Ctrl+Esc") << "EBankname" << int(Qt::Key_Escape) << int(Qt::ControlModifier) << "" << "EBankname";
+        QTest::newRow("Alt+Esc") << "Button1" << int(Qt::Key_Escape) << int(Qt::AltModifier) << "" << "Button1";
+        QTest::newRow("Tab") << "EBankname" << int(Qt::Key_Tab) << none << "" << "EOrt";
+        QTest::newRow("Tab into grid") << "Button1" << int(Qt::Key_Tab) << none << "" << "StringGrid1";
+        QTest::newRow("Tab out of grid") << "StringGrid1" << int(Qt::Key_Tab) << none << "" << "Button2";
+        QTest::newRow("Tab skips unselected radio") << "Button3" << int(Qt::Key_Tab) << none << "" << "RadioButton2";
+        QTest::newRow("Tab wraps") << "RadioButton2" << int(Qt::Key_Tab) << none << "" << "EBankname";
+        QTest::newRow("Shift+Tab wraps") << "EBankname" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "RadioButton2";
+        QTest::newRow("Shift+Tab skips radio") << "RadioButton2" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "Button3";
+        QTest::newRow("Left on search") << "Button1" << int(Qt::Key_Left) << none << "" << "EOrt";
+        QTest::newRow("Right on search") << "Button1" << int(Qt::Key_Right) << none << "" << "StringGrid1";
+        QTest::newRow("Up on close") << "Button2" << int(Qt::Key_Up) << none << "" << "StringGrid1";
+        QTest::newRow("Down on reduced wraps") << "RadioButton2" << int(Qt::Key_Down) << none << "" << "EBankname";
+        QTest::newRow("Right in name moves the caret") << "EBankname" << int(Qt::Key_Right) << none << "" << "EBankname";
+        QTest::newRow("Down in grid moves the cell") << "StringGrid1" << int(Qt::Key_Down) << none << "" << "StringGrid1";
+    }
+    void keyRouting()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, pressed);
+        QFETCH(QString, focusAfter);
+
+        SearchWindow w(&Reduced, &Complete);
+        QWidget* target = w.form->findChild<QWidget*>(focus);
+        QVERIFY(target != nullptr);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+        QSignalSpy b1(w.form->Button1, &QAbstractButton::clicked);
+        QSignalSpy b2(w.form->Button2, &QAbstractButton::clicked);
+        QSignalSpy b3(w.form->Button3, &QAbstractButton::clicked);
+
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(b1.count(), pressed == "Button1" ? 1 : 0);
+        QCOMPARE(b2.count(), pressed == "Button2" ? 1 : 0);
+        QCOMPARE(b3.count(), pressed == "Button3" ? 1 : 0);
+        if (pressed != "Button2")
+            QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        QVERIFY(w.form->RadioButton2->isChecked());  // none of these switches the data set
+        QCOMPARE(BankAnzahl, 2);
+    }
+
+    void closeEndsTheWindow()
+    {
+        SearchWindow w(&Reduced, &Complete);
+        w.form->Button2->click();
+        QVERIFY(!w.form->isVisible());
+    }
+
+    // An arrow key that moves the focus onto the unselected radio button clicks it.
+    void arrowOntoRadioButtonSwitches_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Down on list all") << "Button3" << int(Qt::Key_Down);
+        QTest::newRow("Up on reduced") << "RadioButton2" << int(Qt::Key_Up);
+        QTest::newRow("Left on reduced") << "RadioButton2" << int(Qt::Key_Left);
+    }
+    void arrowOntoRadioButtonSwitches()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        SearchWindow w(&Reduced, &Complete);
+        QWidget* target = w.form->findChild<QWidget*>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.form->RadioButton1));
+        QVERIFY(w.form->RadioButton1->isChecked());
+        QVERIFY(!w.form->RadioButton2->isChecked());
+        QCOMPARE(BankAnzahl, 3);
+        // Now the complete set's button is the tab stop.
+        w.form->Button3->setFocus();
+        QTest::keyClick(w.form->Button3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.form->RadioButton1));
+    }
+
+    void dataSetSwitch()
+    {
+        SearchWindow w(&Reduced, &Complete);
+        w.Search("", "Berlin");
+        const auto rowsBefore = w.Rows();
+
+        QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
+        QVERIFY(w.form->RadioButton1->isChecked());
+        QCOMPARE(BankAnzahl, 3);
+        QCOMPARE(w.Rows(), rowsBefore);  // the rows on show stay
+
+        // Clicking the selected button does not load again: change the file to see.
+        TempDir::Write("blz2.asc", Datei({Reduced[0]}));
+        QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
+        QCOMPARE(BankAnzahl, 3);
+
+        QTest::mouseClick(w.form->RadioButton2, Qt::LeftButton);
+        QVERIFY(w.form->RadioButton2->isChecked());
+        QCOMPARE(BankAnzahl, 2);
+        QVERIFY(w.errors.empty());
+    }
+
+    void failedSwitchKeepsTheNewSelection()
+    {
+        SearchWindow w(&Reduced, nullptr);
+        QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
+        QCOMPARE(w.errors.size(), std::size_t(1));
+        QCOMPARE(w.errors[0].text, AnsiString("Datei nicht gefunden."));
+        QVERIFY(w.form->RadioButton1->isChecked());
+        QVERIFY(!w.form->RadioButton2->isChecked());
+        QCOMPARE(BankAnzahl, 2);
+        // No retry by clicking it again; the other button loads, then this one retries.
+        QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
+        QCOMPARE(w.errors.size(), std::size_t(1));
+        QTest::mouseClick(w.form->RadioButton2, Qt::LeftButton);
+        QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
+        QCOMPARE(w.errors.size(), std::size_t(2));
+    }
+
+    // A character that code page 1252 cannot hold is searched as "?".
+    void typedTextInCodePage1252()
+    {
+        SearchWindow w(&Reduced, &Complete);
+        // Typed as text, as an input method would deliver it.
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("M\u00fcnchen \u20ac \u0141 \U0001F600"));
+        QApplication::sendEvent(w.form->EBankname, &typed);
+        QCOMPARE(QtToAnsi(w.form->EBankname->text()), AnsiString("M\xFCnchen \x80 ? ?"));
+    }
+};
+
+QTEST_MAIN(SearchWindowTest)
+#include "SearchWindowTest.moc"
