@@ -80,8 +80,10 @@ TApplication::~TApplication()
 void TApplication::Adopt(TForm* form)
 {
     forms_.emplace_back(form);
-    if (mainForm_ == nullptr)
+    if (mainForm_ == nullptr) {
         mainForm_ = form;
+        form->ApplyWindowFlags();  // the main form keeps a normal window, for its taskbar entry
+    }
     form->RunCreateHandler();
 }
 

@@ -51,6 +51,12 @@ private slots:
         QCOMPARE(BankAnzahl, 2);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.form->EBankname));
         QCOMPARE(w.form->centralWidget()->size(), QSize(541, 444));
+        // A normal window, so that the program keeps its taskbar entry, with only a close box.
+        QCOMPARE(w.form->windowType(), Qt::Window);
+        const Qt::WindowFlags flags = w.form->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
         QCOMPARE(w.form->StringGrid1->geometry(), QRect(20, 160, 501, 257));
     }
 
