@@ -1,7 +1,12 @@
 #include "rtl/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -16,6 +21,44 @@
 namespace {
 constexpr std::size_t BufferSize = 64 * 1024;
 constexpr char CtrlZ = '\x1A';
+
+// The first LF or CR in [p, end), or end: one pass finds both.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) const char* FindLineBreakAvx2(const char* p, const char* end) noexcept
+{
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    for (; end - p >= 32; p += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const auto mask = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
+        if (mask != 0)
+            return p + __builtin_ctz(mask);
+    }
+    for (; p < end; ++p)
+        if (*p == '\n' || *p == '\r')
+            return p;
+    return end;
+}
+
+const bool hasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+const char* FindLineBreak(const char* p, const char* end) noexcept
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (hasAvx2)
+        return FindLineBreakAvx2(p, end);
+#endif
+    // Elsewhere two searches by the C library do for one.
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    const char* lineEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
+    const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(lineEnd - p));
+    return cr != nullptr ? static_cast<const char*>(cr) : lineEnd;
+}
 
 #ifndef _WIN32
 [[noreturn]] void Fail(int err) { throw EInOutError(IoCodeFromErrno(err)); }
@@ -129,7 +172,7 @@ bool TTextReader::Fill()
     return true;
 }
 
-bool TTextReader::Eof()
+bool TTextReader::EofSlow()
 {
     if (pos_ == end_ && !Fill())
         return true;
@@ -143,10 +186,35 @@ bool TTextReader::Eof()
 
 void TTextReader::ReadLn(AnsiString& line, std::size_t keep)
 {
+    const std::string_view kept = ReadLnView(line, keep);
+    if (kept.data() != line.data())
+        line.assign(kept);
+}
+
+std::string_view TTextReader::ReadLnView(AnsiString& line, std::size_t keep)
+{
+    // The usual case, without copying: the line ends in the buffer with LF or CR LF and holds
+    // no other CR.
+    if (pos_ < end_) {
+        const char* start = buffer_.get() + pos_;
+        const char* end = buffer_.get() + end_;
+        const char* brk = FindLineBreak(start, end);
+        std::size_t lineEnd = 0;
+        if (brk < end && *brk == '\n')
+            lineEnd = 1;
+        else if (end - brk >= 2 && brk[1] == '\n')
+            lineEnd = 2;
+        if (lineEnd != 0) {
+            const auto length = static_cast<std::size_t>(brk - start);
+            pos_ += length + lineEnd;
+            return {start, std::min(length, keep)};
+        }
+    }
+
     line.clear();
     for (;;) {
         if (pos_ == end_ && !Fill())
-            return;
+            return line;
         const char* start = buffer_.get() + pos_;
         const std::size_t available = end_ - pos_;
         const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
@@ -170,7 +238,7 @@ void TTextReader::ReadLn(AnsiString& line, std::size_t keep)
 
         if (lf != nullptr) {
             pos_ += segment + 1;
-            return;
+            return line;
         }
         pos_ = end_;
     }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "rtl/SysUtils.h"
 
@@ -20,16 +21,22 @@ public:
     TTextReader& operator=(const TTextReader&) = delete;
 
     // True at the end of the data or at a byte 0x1A where a line begins. Raises EInOutError.
-    bool Eof();
+    // Inline for the usual case, a line in the buffer: it is asked once a line.
+    bool Eof() { return (pos_ < end_ && buffer_[pos_] != '\x1A') ? false : EofSlow(); }
 
     // Reads the next line into line, without its line end. Only the first keep bytes of the line
     // are stored; the rest is skipped, so memory stays bounded whatever the line's length.
     void ReadLn(AnsiString& line, std::size_t keep = KeepAll);
 
+    // The same, but returns the kept bytes in place where it can: the view points into the
+    // reader's buffer or into line, and is valid until the next call on the reader.
+    std::string_view ReadLnView(AnsiString& line, std::size_t keep = KeepAll);
+
     void Close() noexcept;
 
 private:
     bool Fill();  // false at the end of the data
+    bool EofSlow();
 
 #ifdef _WIN32
     void* handle_ = nullptr;
