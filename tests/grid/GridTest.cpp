@@ -338,9 +338,9 @@ private slots:
         QAccessibleInterface* cell = table->cellAt(1, 1);
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), QString("Sparkasse"));
-        const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
-        QCOMPARE(headers.size(), 1);
-        QCOMPARE(headers.first()->text(QAccessible::Name), QString("Bankname"));
+        // The header row reads as the column's description (Qt 6.4 leaks the header cell
+        // objects that columnHeaderCells() makes, so they are not asked for here).
+        QCOMPARE(table->columnDescription(1), QString("Bankname"));
     }
 
     void updateShowsOnceAtEnd()
