@@ -3,8 +3,6 @@
 #include <climits>
 
 #include "About.h"
-#include "BankDaten.h"
-#include "Suche.h"
 #include "vcl/Cp1252.h"
 #include "support.h"
 #include "vcl/Grids.h"
@@ -61,18 +59,8 @@ void TZandrelF::Button1Click(TObject*)
     std::int32_t row = 1;
     for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
         const TBankSatz& bank = BankDaten[i];
-        bool hit = false;
-        if (!name.empty() && !ort.empty())
-            hit = EnthaeltGross(bank.Bankname, name) && EnthaeltGross(bank.Ort, ort);
-        else if (name.empty() && !ort.empty())
-            hit = EnthaeltGross(bank.Ort, ort);
-        else if (!name.empty() && ort.empty())
-            hit = EnthaeltGross(bank.Bankname, name);
-        if (hit) {
-            grid.SetCell(0, row, bank.BLZ);
-            grid.SetCell(1, row, bank.Bankname);
-            grid.SetCell(2, row, bank.PLZ);
-            grid.SetCell(3, row, bank.Ort);
+        if (IstTreffer(bank, name, ort)) {
+            SchreibeZeile(grid, row, bank);
             grid.SetRowCount(grid.RowCount() + 1);
             ++row;
         }
@@ -91,14 +79,17 @@ void TZandrelF::Button3Click(TObject*)
     TStringGrid& grid = *StringGrid1;
     TGridUpdate update(grid);
     const std::int32_t n = BankAnzahl;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const TBankSatz& bank = BankDaten[i];
-        grid.SetCell(0, i, bank.BLZ);
-        grid.SetCell(1, i, bank.Bankname);
-        grid.SetCell(2, i, bank.PLZ);
-        grid.SetCell(3, i, bank.Ort);
-    }
+    for (std::int32_t i = 1; i <= n; ++i)
+        SchreibeZeile(grid, i, BankDaten[i]);
     grid.SetRowCount(n + 1);
+}
+
+void SchreibeZeile(TStringGrid& grid, std::int32_t row, const TBankSatz& bank)
+{
+    grid.SetCell(0, row, bank.BLZ);
+    grid.SetCell(1, row, bank.Bankname);
+    grid.SetCell(2, row, bank.PLZ);
+    grid.SetCell(3, row, bank.Ort);
 }
 
 void TZandrelF::RadioButton1Click(TObject*) { LadeBankdaten(2); }

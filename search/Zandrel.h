@@ -2,8 +2,15 @@
 // The search window: find banks by part of their name and/or place, list the directory,
 // switch between the reduced and the complete data set.
 
+#include <cstdint>
+#include <string_view>
+
+#include "BankDaten.h"
+#include "Suche.h"
 #include "ui_Zandrel.h"
 #include "vcl/Forms.h"
+
+class TStringGrid;
 
 class TZandrelF : public TForm, public Ui::TZandrelF {
     Q_OBJECT
@@ -22,3 +29,21 @@ public:
 };
 
 extern TZandrelF* ZandrelF;
+
+// Whether an entry is a hit of the search for the two upper-cased inputs: by name and place,
+// by place only or by name only, as the inputs are filled; never when both are empty.
+inline bool IstTreffer(const TBankSatz& bank, std::string_view name, std::string_view ort) noexcept
+{
+    if (!name.empty() && !ort.empty())
+        // Both must match; the shorter place field is looked at first, which gives the same
+        // hits with fewer name comparisons.
+        return EnthaeltGross(bank.Ort, ort) && EnthaeltGross(bank.Bankname, name);
+    if (name.empty() && !ort.empty())
+        return EnthaeltGross(bank.Ort, ort);
+    if (!name.empty() && ort.empty())
+        return EnthaeltGross(bank.Bankname, name);
+    return false;
+}
+
+// Writes an entry's four fields, as stored, into a row of the result table.
+void SchreibeZeile(TStringGrid& grid, std::int32_t row, const TBankSatz& bank);

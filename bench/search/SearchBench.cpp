@@ -215,14 +215,7 @@ void BM_Compare(benchmark::State& state, int set, const Query& q)
         hits = 0;
         for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
             const TBankSatz& bank = BankDaten[i];
-            bool hit = false;
-            if (!name.empty() && !ort.empty())
-                hit = EnthaeltGross(bank.Bankname, name) && EnthaeltGross(bank.Ort, ort);
-            else if (name.empty() && !ort.empty())
-                hit = EnthaeltGross(bank.Ort, ort);
-            else if (!name.empty() && ort.empty())
-                hit = EnthaeltGross(bank.Bankname, name);
-            hits += hit;
+            hits += IstTreffer(bank, name, ort);
         }
         benchmark::DoNotOptimize(hits);
     }
@@ -241,11 +234,7 @@ void WriteLikeSearch(TStringGrid& grid, const std::vector<int>& entries)
     grid.SetRowCount(1);
     std::int32_t row = 1;
     for (const int i : entries) {
-        const TBankSatz& bank = BankDaten[i];
-        grid.SetCell(0, row, bank.BLZ);
-        grid.SetCell(1, row, bank.Bankname);
-        grid.SetCell(2, row, bank.PLZ);
-        grid.SetCell(3, row, bank.Ort);
+        SchreibeZeile(grid, row, BankDaten[i]);
         grid.SetRowCount(grid.RowCount() + 1);
         ++row;
     }
