@@ -310,6 +310,11 @@ void TForm::ShowModal()
 
     PlaceForModal();
     setWindowModality(Qt::ApplicationModal);
+    // Kept above the main form by the window manager, as the original's owned windows were.
+    if (TForm* main = Application != nullptr ? Application->MainForm() : nullptr; main != nullptr && main != this) {
+        create();
+        windowHandle()->setTransientParent(main->windowHandle());
+    }
     show();
     raise();
     activateWindow();
