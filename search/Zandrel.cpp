@@ -54,17 +54,20 @@ void TZandrelF::Button1Click(TObject*)
     grid.SetRowCount(1);
 
     // Nothing can change the inputs during the pass, so they are read and upper-cased once.
-    const AnsiString name = UpperCase(QtToAnsi(EBankname->text()));
-    const AnsiString ort = UpperCase(QtToAnsi(EOrt->text()));
+    const AnsiString nameText = UpperCase(QtToAnsi(EBankname->text()));
+    const AnsiString ortText = UpperCase(QtToAnsi(EOrt->text()));
+    const TSuchmuster name(nameText), ort(ortText);
     std::int32_t row = 1;
-    for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
-        const TBankSatz& bank = BankDaten[i];
-        if (IstTreffer(bank, name, ort)) {
-            SchreibeZeile(grid, row, bank);
-            grid.SetRowCount(grid.RowCount() + 1);
-            ++row;
+    SuchLauf([&](auto stufe) {
+        for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
+            const TBankSatz& bank = BankDaten[i];
+            if (IstTreffer(bank, name, ort, stufe)) {
+                SchreibeZeile(grid, row, bank);
+                grid.SetRowCount(grid.RowCount() + 1);
+                ++row;
+            }
         }
-    }
+    });
     if (grid.RowCount() == 1) {
         grid.SetRowCount(2);
         grid.SetCell(1, 1, "Leider keine Daten gefunden!");

@@ -31,17 +31,19 @@ public:
 extern TZandrelF* ZandrelF;
 
 // Whether an entry is a hit of the search for the two upper-cased inputs: by name and place,
-// by place only or by name only, as the inputs are filled; never when both are empty.
-inline bool IstTreffer(const TBankSatz& bank, std::string_view name, std::string_view ort) noexcept
+// by place only or by name only, as the inputs are filled; never when both are empty. The
+// comparisons use instruction set S (see SuchLauf).
+template <TSuchStufe S>
+bool IstTreffer(const TBankSatz& bank, const TSuchmuster& name, const TSuchmuster& ort, TStufe<S> stufe) noexcept
 {
     if (!name.empty() && !ort.empty())
         // Both must match; the shorter place field is looked at first, which gives the same
         // hits with fewer name comparisons.
-        return EnthaeltGross(bank.Ort, ort) && EnthaeltGross(bank.Bankname, name);
+        return ort.In(bank.Ort, stufe) && name.In(bank.Bankname, stufe);
     if (name.empty() && !ort.empty())
-        return EnthaeltGross(bank.Ort, ort);
+        return ort.In(bank.Ort, stufe);
     if (!name.empty() && ort.empty())
-        return EnthaeltGross(bank.Bankname, name);
+        return name.In(bank.Bankname, stufe);
     return false;
 }
 

@@ -211,12 +211,17 @@ void BM_Compare(benchmark::State& state, int set, const Query& q)
     const AnsiString nameIn = QtToAnsi(q.name), ortIn = QtToAnsi(q.ort);
     std::size_t hits = 0;
     for (auto _ : state) {
-        const AnsiString name = UpperCase(nameIn), ort = UpperCase(ortIn);
-        hits = 0;
-        for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
-            const TBankSatz& bank = BankDaten[i];
-            hits += IstTreffer(bank, name, ort);
-        }
+        const AnsiString nameText = UpperCase(nameIn), ortText = UpperCase(ortIn);
+        const TSuchmuster name(nameText), ort(ortText);
+        SuchLauf([&](auto stufe) {
+            // Counted in the loop, not through the reference, which might alias the patterns.
+            std::size_t n = 0;
+            for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
+                const TBankSatz& bank = BankDaten[i];
+                n += IstTreffer(bank, name, ort, stufe);
+            }
+            hits = n;
+        });
         benchmark::DoNotOptimize(hits);
     }
     if (hits != expected)

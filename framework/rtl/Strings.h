@@ -35,6 +35,9 @@ public:
     std::size_t size() const noexcept { return length_; }
     bool empty() const noexcept { return length_ == 0; }
     const char* data() const noexcept { return data_; }
+    // All Capacity bytes, which may be read: they are zero from construction on, and those
+    // beyond size() hold older texts.
+    const char* storage() const noexcept { return data_; }
     std::string_view view() const noexcept { return {data_, length_}; }
     AnsiString str() const { return AnsiString(data_, length_); }
     operator std::string_view() const noexcept { return view(); }
