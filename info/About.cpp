@@ -3,7 +3,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "Controls.h"
 #include "INI.h"
 #include "vcl/Cp1252.h"
 #include "vcl/LinkLabel.h"
@@ -36,7 +35,7 @@ void TAboutF::FormCreate(TObject*)
     Label4->resize(Label4->sizeHint());  // grows to the right, as the stored layout's labels do
     SetColor(FensterFarbe);
     SetBorderStyle(FensterRahmen);
-    SetPanelColor(Panel4, FensterFarbe);
+    SetControlColor(Panel4, FensterFarbe);
 }
 
 namespace {

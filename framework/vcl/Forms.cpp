@@ -221,13 +221,15 @@ TColor TForm::Color() const
     return (static_cast<TColor>(c.red()) << 16) | (static_cast<TColor>(c.green()) << 8) | static_cast<TColor>(c.blue());
 }
 
-void TForm::SetColor(TColor color)
+void SetControlColor(QWidget* control, TColor color)
 {
-    QPalette p = palette();
+    QPalette p = control->palette();
     p.setColor(QPalette::Window, QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF));
-    setPalette(p);
-    setAutoFillBackground(true);
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
 }
+
+void TForm::SetColor(TColor color) { SetControlColor(this, color); }
 
 void TForm::SetBorderStyle(TFormBorderStyle style)
 {

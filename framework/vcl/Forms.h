@@ -81,6 +81,9 @@ extern TApplication* Application;
 // The text the error display shows for a message.
 AnsiString ErrorDisplayText(const AnsiString& message);
 
+// Gives a form or a panel a colour of its own; controls on it without one show it too.
+void SetControlColor(QWidget* control, TColor color);
+
 // Runs a handler; an exception stops it and goes to the default error display.
 void Guarded(const std::function<void()>& handler);
 
