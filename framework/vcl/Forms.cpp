@@ -269,12 +269,9 @@ void TForm::Show()
     show();
     raise();
     activateWindow();
-    const QList<QWidget*> order = TabOrder();
-    for (QWidget* w : order)
-        if (w->focusPolicy() & Qt::TabFocus && w->isEnabled()) {
-            w->setFocus(Qt::ActiveWindowFocusReason);
-            break;
-        }
+    // The focus starts in the first control in tab order.
+    if (QWidget* first = Neighbour(nullptr, true, true))
+        first->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm::PlaceForModal()

@@ -255,12 +255,8 @@ void TStringGrid::SetRowCount(int count)
     if (count == rowCount_)
         return;
     rowCount_ = count;
-    if (fixedRows_ >= count) {
-        fixedRows_ = count - 1;
-        SetCurrentTarget(0, fixedRows_);
-        scrollTopPending_ = true;
-        scrollToTargetPending_ = false;
-    }
+    if (fixedRows_ >= count)
+        ChangeFixedRows(count - 1);
     if (Row() >= count) {
         SetCurrentTarget(Col(), count - 1);
         scrollToTargetPending_ = true;
@@ -276,11 +272,17 @@ void TStringGrid::SetFixedRows(int count)
         throw EInvalidGridOperation(FixedRowsUnsupported);
     if (count == fixedRows_)
         return;
+    ChangeFixedRows(count);
+    LayoutChanged();
+}
+
+void TStringGrid::ChangeFixedRows(int count)
+{
+    // Any change moves the current cell below the fixed rows and scrolls to the top.
     fixedRows_ = count;
     SetCurrentTarget(0, fixedRows_);
     scrollTopPending_ = true;
     scrollToTargetPending_ = false;
-    LayoutChanged();
 }
 
 void TStringGrid::CheckIndex(int col, int row) const

@@ -88,6 +88,7 @@ private:
     void CheckIndex(int col, int row) const;
     AnsiString& Slot(int col, int row);
     void SetCurrentTarget(int col, int row);
+    void ChangeFixedRows(int count);
     void LayoutChanged();
     void Publish();
     void ApplyColWidths();
