@@ -4,7 +4,9 @@ get_filename_component(name ${COMPILER} NAME)
 if(name MATCHES "windres")
   set(command ${COMPILER} -O res -i ${SCRIPT} -o ${OUTPUT})
 else()
-  set(command ${COMPILER} /FO ${OUTPUT} ${SCRIPT})
+  # llvm-rc reads a word that starts with "/" as an option ("/check/..." is /c), so the
+  # script's path comes after the end of the options.
+  set(command ${COMPILER} /FO ${OUTPUT} -- ${SCRIPT})
 endif()
 execute_process(COMMAND ${command} RESULT_VARIABLE failed ERROR_VARIABLE errors)
 if(failed)
