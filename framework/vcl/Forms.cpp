@@ -352,9 +352,14 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
     // A key goes to the focused control first; what this filter routes it consumes, so a key
     // is never routed twice on its way up to the window.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this)
-        return RouteKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+    // The menu bar in keyboard mode (after Alt) keeps its own keys: Esc leaves the menu, Enter
+    // chooses the highlighted item.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        QWidget* menu = menuWidget();
+        if (w->window() == this && !(menu != nullptr && (w == menu || menu->isAncestorOf(w))))
+            return RouteKey(w, static_cast<QKeyEvent*>(event));
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -18,6 +18,8 @@ const char* const IndexOutOfRange = "Gitterindex au\xDF" "erhalb des g\xFCltigen
 const AnsiString EmptyText;
 
 constexpr int TextOffset = 2;
+// The platform's widths and heights are those of the cell; the grid line lies beyond them.
+constexpr int GridLine = 1;
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
 
 QPalette::ColorGroup GroupOf(const QStyleOptionViewItem& option)
@@ -195,15 +197,15 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent)
     header_->setHighlightSections(false);
     header_->setStretchLastSection(false);
     header_->setMinimumSectionSize(0);
-    header_->setDefaultSectionSize(defaultColWidth_);
-    header_->setFixedHeight(defaultRowHeight_);
+    header_->setDefaultSectionSize(defaultColWidth_ + GridLine);
+    header_->setFixedHeight(defaultRowHeight_ + GridLine);
     setHorizontalHeader(header_);
 
     QHeaderView* rows = verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(defaultRowHeight_);
+    rows->setDefaultSectionSize(defaultRowHeight_ + GridLine);
 
     setModel(model_);
     setItemDelegate(new CellDelegate(this));
@@ -341,8 +343,8 @@ void TStringGrid::SetDefaultRowHeight(int px)
     if (px == defaultRowHeight_)
         return;
     defaultRowHeight_ = px;
-    verticalHeader()->setDefaultSectionSize(px);
-    header_->setFixedHeight(px);
+    verticalHeader()->setDefaultSectionSize(px + GridLine);
+    header_->setFixedHeight(px + GridLine);
     updateGeometries();
 }
 
@@ -351,7 +353,7 @@ void TStringGrid::SetDefaultColWidth(int px)
     px = std::max(px, 0);
     defaultColWidth_ = px;
     std::fill(colWidths_.begin(), colWidths_.end(), -1);
-    header_->setDefaultSectionSize(px);
+    header_->setDefaultSectionSize(px + GridLine);
     ApplyColWidths();
 }
 
@@ -373,7 +375,7 @@ void TStringGrid::ApplyColWidths()
     // Columns not yet shown get their width when an update brings them.
     const int shown = std::min<int>(header_->count(), colCount_);
     for (int c = 0; c < shown; ++c)
-        header_->resizeSection(c, ColWidth(c));
+        header_->resizeSection(c, ColWidth(c) + GridLine);
 }
 
 QColor TStringGrid::LineColor() const

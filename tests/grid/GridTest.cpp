@@ -76,9 +76,11 @@ private slots:
         QCOMPARE(grid.model()->columnCount(), 4);
         QCOMPARE(grid.RowCount(), 2);
         QCOMPARE(grid.ColWidth(3), 120);
-        QCOMPARE(grid.columnWidth(3), 120);
         QCOMPARE(grid.DefaultRowHeight(), 18);
-        QCOMPARE(grid.rowHeight(0), 18);
+        // The cell is as wide and high as set; the 1-pixel grid line lies beyond it.
+        QCOMPARE(grid.visualRect(ViewIndex(grid, 3, 1)).size(), QSize(120, 18));
+        QCOMPARE(grid.columnWidth(3), 121);
+        QCOMPARE(grid.rowHeight(0), 19);
         QCOMPARE(grid.FixedRows(), 0);
     }
 

@@ -156,6 +156,30 @@ private slots:
         QCOMPARE(BankAnzahl, 2);
     }
 
+    // After Alt the menu bar has the keyboard: Esc leaves the menu and Enter chooses the
+    // highlighted item, neither presses a button of the window.
+    void menuBarKeepsItsKeys()
+    {
+        SearchWindow w(&Reduced, &Complete);
+        w.form->EBankname->setFocus();
+        QSignalSpy b1(w.form->Button1, &QAbstractButton::clicked);
+        QSignalSpy b2(w.form->Button2, &QAbstractButton::clicked);
+        QObject::disconnect(w.form->Support1, nullptr, nullptr, nullptr);  // no modal window here
+        QSignalSpy support(w.form->Support1, &QAction::triggered);
+
+        QTest::keyClick(w.form->EBankname, Qt::Key_Alt);
+        QCOMPARE(QApplication::focusWidget(), w.form->MainMenu1);
+        QTest::keyClick(w.form->MainMenu1, Qt::Key_Escape);
+        QVERIFY(w.form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.form->EBankname);
+
+        QTest::keyClick(w.form->EBankname, Qt::Key_Alt);
+        QTest::keyClick(w.form->MainMenu1, Qt::Key_Return);
+        QCOMPARE(support.count(), 1);
+        QCOMPARE(b1.count(), 0);
+        QCOMPARE(b2.count(), 0);
+    }
+
     void closeEndsTheWindow()
     {
         SearchWindow w(&Reduced, &Complete);
