@@ -259,12 +259,8 @@ void TForm::Show()
     if (OnShow)
         Guarded(OnShow);
     if (position_ == poScreenCenter) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen != nullptr) {
-            const QRect area = screen->availableGeometry();
-            move(area.x() + (area.width() - frameGeometry().width()) / 2,
-                 area.y() + (area.height() - frameGeometry().height()) / 2);
-        }
+        CentreOnScreen();
+        centreWhenFramed_ = true;
     }
     show();
     raise();
@@ -272,6 +268,31 @@ void TForm::Show()
     // The focus starts in the first control in tab order.
     if (QWidget* first = Neighbour(nullptr, true, true))
         first->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm::CentreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - frameGeometry().width()) / 2,
+         area.y() + (area.height() - frameGeometry().height()) / 2);
+}
+
+bool TForm::event(QEvent* event)
+{
+    // The window manager's frame is known only once the window is up; centred by the inner size
+    // before, the window is centred once more by its outer size as soon as the frame shows.
+    if (centreWhenFramed_ && (event->type() == QEvent::Move || event->type() == QEvent::Paint)) {
+        if (frameGeometry().size() != size()) {
+            centreWhenFramed_ = false;
+            CentreOnScreen();
+        } else if (event->type() == QEvent::Paint) {
+            centreWhenFramed_ = false;
+        }
+    }
+    return QMainWindow::event(event);
 }
 
 void TForm::PlaceForModal()

@@ -136,6 +136,7 @@ protected:
     void InitLayout();
 
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -145,10 +146,12 @@ private:
     bool RouteKey(QWidget* focus, QKeyEvent* key);
     QWidget* Neighbour(QWidget* from, bool forward, bool tabStopsOnly) const;
     void PlaceForModal();
+    void CentreOnScreen();
 
     TFormBorderStyle borderStyle_ = bsSizeable;
     TPosition position_ = poDesigned;
     bool shownBefore_ = false;
+    bool centreWhenFramed_ = false;
     QPoint closedAt_;
     QEventLoop* modalLoop_ = nullptr;
     TForm* blockedBy_ = nullptr;

@@ -1,8 +1,10 @@
 // The search window: its state after start, the key routing, the data-set switch, the error display.
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -178,6 +180,17 @@ private slots:
         QCOMPARE(support.count(), 1);
         QCOMPARE(b1.count(), 0);
         QCOMPARE(b2.count(), 0);
+    }
+
+    // Centred on the screen by the outer size, once the frame is known.
+    void opensCentredOnTheScreen()
+    {
+        SearchWindow w(&Reduced, &Complete);
+        QCoreApplication::processEvents();
+        const QRect outer = w.form->frameGeometry();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(outer.topLeft(), QPoint(area.x() + (area.width() - outer.width()) / 2,
+                                         area.y() + (area.height() - outer.height()) / 2));
     }
 
     void closeEndsTheWindow()
