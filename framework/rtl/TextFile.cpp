@@ -9,7 +9,12 @@
 #endif
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -60,7 +65,11 @@ const char* FindLineBreak(const char* p, const char* end) noexcept
     return cr != nullptr ? static_cast<const char*>(cr) : lineEnd;
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The system's codes are the file layer's: 2, 3, 5 and 32 mean the same there. The caller reads
+// the code as the argument, before the exception is allocated, which may change it.
+[[noreturn]] void Fail(DWORD err) { throw EInOutError(static_cast<int>(err)); }
+#else
 [[noreturn]] void Fail(int err) { throw EInOutError(IoCodeFromErrno(err)); }
 
 // ENOENT for a missing folder on the way is an invalid name, not a missing file.
@@ -103,7 +112,7 @@ TTextReader::TTextReader(const AnsiString& fileName) : buffer_(new char[BufferSi
     HANDLE h = ::CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        throw EInOutError(static_cast<int>(::GetLastError()));
+        Fail(::GetLastError());
     handle_ = h;
 #else
     // Non-blocking open, so that a FIFO of that name cannot hang the program.
@@ -153,7 +162,7 @@ bool TTextReader::Fill()
 #ifdef _WIN32
     DWORD got = 0;
     if (!::ReadFile(static_cast<HANDLE>(handle_), buffer_.get(), static_cast<DWORD>(BufferSize), &got, nullptr))
-        throw EInOutError(static_cast<int>(::GetLastError()));
+        Fail(::GetLastError());
     const std::size_t n = got;
 #else
     ssize_t got;

@@ -1,37 +1,84 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/OpenFiles.h"
 #include "../support/TempDir.h"
 #include "BankDaten.h"
 
-// The loader's read(), linked through --wrap: after failReadsAfter calls it fails with EIO.
-extern "C" ssize_t __real_read(int fd, void* buffer, size_t count);
+// The loader's reads go through the test, which can make them fail after failReadsAfter calls
+// with the system's read error (code 30).
 namespace {
 int failReadsAfter = -1;
 std::size_t bytesDelivered = 0;
+
+bool NextReadFails()
+{
+    if (failReadsAfter == 0)
+        return true;
+    if (failReadsAfter > 0)
+        --failReadsAfter;
+    return false;
+}
 }  // namespace
+
+#ifdef _WIN32
+// ReadFile() through the program's own import table, whose slot for it is swapped at start.
+#ifdef _WIN64
+extern "C" decltype(&::ReadFile) readFileSlot __asm__("__imp_ReadFile");
+#else
+extern "C" decltype(&::ReadFile) readFileSlot __asm__("__imp__ReadFile@20");
+#endif
+namespace {
+decltype(&::ReadFile) realReadFile = nullptr;
+
+BOOL WINAPI TestReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, LPOVERLAPPED overlapped)
+{
+    if (NextReadFails()) {
+        ::SetLastError(ERROR_READ_FAULT);
+        return FALSE;
+    }
+    const BOOL ok = realReadFile(file, buffer, count, got, overlapped);
+    if (ok && got != nullptr)
+        bytesDelivered += *got;
+    return ok;
+}
+
+[[maybe_unused]] const bool readFileSwapped = [] {
+    DWORD protection = 0;
+    ::VirtualProtect(&readFileSlot, sizeof readFileSlot, PAGE_READWRITE, &protection);
+    realReadFile = readFileSlot;
+    readFileSlot = &TestReadFile;
+    ::VirtualProtect(&readFileSlot, sizeof readFileSlot, protection, &protection);
+    return true;
+}();
+}  // namespace
+#else
+// read(), linked through --wrap.
+extern "C" ssize_t __real_read(int fd, void* buffer, size_t count);
 extern "C" ssize_t __wrap_read(int fd, void* buffer, size_t count)
 {
-    if (failReadsAfter == 0) {
+    if (NextReadFails()) {
         errno = EIO;
         return -1;
     }
-    if (failReadsAfter > 0)
-        --failReadsAfter;
     const ssize_t got = __real_read(fd, buffer, count);
     if (got > 0)
         bytesDelivered += static_cast<std::size_t>(got);
     return got;
 }
+#endif
 
 namespace {
 struct Entry {
@@ -103,14 +150,6 @@ void Load(std::string_view bytes)
 const std::vector<std::string> known = {DataLine("10000000", "Alt Eins", "11111", "Altstadt"),
                                         DataLine("20000000", "Alt Zwei", "22222", "Altdorf"),
                                         DataLine("30000000", "Alt Drei", "33333", "Altheim")};
-
-int OpenDescriptors()
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++n;
-    return n;
-}
 
 // Line n (from 1) of a large file, each line different.
 std::string NumberedLine(int n) { return std::to_string(10000000 + n); }
@@ -185,40 +224,40 @@ TEST(LadeBankdaten, HoldsAtMost25000Entries)
     for (auto& line : lines)
         line = "X" + line;
     lines.push_back("X25001");
-    const int descriptors = OpenDescriptors();
+    const NothingLeftOpen nothingLeftOpen("blz.asc");
     EXPECT_THROW(Load(Lines(lines, "\n")), ERangeError);
     EXPECT_EQ(BankAnzahl, 3);
     EXPECT_EQ(At(1).blz, "X1000000");
     EXPECT_EQ(At(BankMax).blz, "X" + NumberedLine(BankMax).substr(0, 7));
-    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_TRUE(nothingLeftOpen());
 }
 
 TEST(LadeBankdaten, OpenErrorsChangeNothing)
 {
     const struct {
         const char* what;
-        std::function<int()> prepare;  // returns a descriptor to close afterwards, or -1
+        std::function<void()> prepare;
+        bool heldForWriting;  // by another program meanwhile
         int code;
         const char* message;
     } cases[] = {
-        {"missing file", [] { std::filesystem::remove("blz.asc"); return -1; }, 2, "Datei nicht gefunden"},
-        {"folder", [] { std::filesystem::remove("blz.asc"); std::filesystem::create_directory("blz.asc"); return -1; },
+        {"missing file", [] { std::filesystem::remove("blz.asc"); }, false, 2, "Datei nicht gefunden"},
+        {"folder", [] { std::filesystem::remove("blz.asc"); std::filesystem::create_directory("blz.asc"); }, false,
          5, "Dateizugriff verweigert"},
-        {"locked for writing",
-         [] {
-             const int fd = ::open("blz.asc", O_RDWR);
-             EXPECT_EQ(::flock(fd, LOCK_EX), 0);
-             return fd;
-         },
-         32, "E/A-Fehler 32"},
+        {"held for writing", [] {}, true, 32, "E/A-Fehler 32"},
     };
     for (const auto& c : cases) {
         TempDir dir;
         Load(Lines(known));
         TempDir::Write("blz.asc", Lines({"99999999"}));
         const auto table = WholeTable();
-        const int descriptors = OpenDescriptors();
-        const int held = c.prepare();
+        const NothingLeftOpen nothingLeftOpen("blz.asc");
+        c.prepare();
+        std::optional<HeldForWriting> writer;
+        if (c.heldForWriting) {
+            writer.emplace("blz.asc");
+            EXPECT_TRUE(writer->held()) << c.what;
+        }
         try {
             LadeBankdaten(1);
             ADD_FAILURE() << c.what << ": no error";
@@ -226,11 +265,10 @@ TEST(LadeBankdaten, OpenErrorsChangeNothing)
             EXPECT_EQ(e.ErrorCode(), c.code) << c.what;
             EXPECT_EQ(e.Message(), c.message) << c.what;
         }
-        if (held >= 0)
-            ::close(held);
+        writer.reset();
         EXPECT_EQ(BankAnzahl, 3) << c.what;
         EXPECT_TRUE(WholeTable() == table) << c.what;
-        EXPECT_EQ(OpenDescriptors(), descriptors) << c.what;
+        EXPECT_TRUE(nothingLeftOpen()) << c.what;
     }
 }
 
@@ -245,7 +283,7 @@ TEST(LadeBankdaten, ReadErrorPartWayKeepsTheLeadingEntriesAndTheCount)
     for (int n = 1; n <= 2000; ++n)
         lines[static_cast<std::size_t>(n - 1)] = DataLine(NumberedLine(n), "Neu", "44444", "Neustadt");
     TempDir::Write("blz.asc", Lines(lines));
-    const int descriptors = OpenDescriptors();
+    const NothingLeftOpen nothingLeftOpen("blz.asc");
     failReadsAfter = 1;
     bytesDelivered = 0;
     try {
@@ -262,17 +300,14 @@ TEST(LadeBankdaten, ReadErrorPartWayKeepsTheLeadingEntriesAndTheCount)
     EXPECT_EQ(At(1).blz, NumberedLine(1));
     EXPECT_EQ(At(complete).blz, NumberedLine(complete));
     EXPECT_EQ(At(complete + 1).blz, "X" + NumberedLine(complete + 1).substr(0, 7));
-    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_TRUE(nothingLeftOpen());
 }
 
 TEST(LadeBankdaten, ClosesTheFileSoItCanBeReplaced)
 {
     TempDir dir;
     Load(Lines(known));
-    const int writer = ::open("blz.asc", O_RDWR);
-    ASSERT_GE(writer, 0);
-    EXPECT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
-    ::close(writer);
+    EXPECT_TRUE(HeldByNoOne("blz.asc"));
     TempDir::Write("blz.new", Lines({DataLine("40000000", "Neu", "44444", "Neustadt")}));
     std::filesystem::rename("blz.new", "blz.asc");
     LadeBankdaten(1);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../support/OpenFiles.h"
 #include "../support/TempDir.h"
 #include "rtl/TextFile.h"
 
@@ -32,14 +35,6 @@ int ErrorCodeOfOpening(const std::string& name)
         return e.ErrorCode();
     }
     return 0;
-}
-
-int OpenDescriptors()
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++n;
-    return n;
 }
 }  // namespace
 
@@ -87,21 +82,24 @@ TEST(TextReader, OpenErrors)
 {
     TempDir dir;
     std::filesystem::create_directory("folder");
-    TempDir::Write("locked.txt", "x\n");
+    EXPECT_EQ(ErrorCodeOfOpening("missing.txt"), 2);
+    EXPECT_EQ(ErrorCodeOfOpening("nofolder/x.txt"), 3);
+    EXPECT_EQ(ErrorCodeOfOpening("folder"), 5);
+#ifndef _WIN32
+    // The system's own codes decide these on Windows.
     TempDir::Write("unreadable.txt", "x\n");
     std::filesystem::permissions("unreadable.txt", std::filesystem::perms::none);
     const bool root = ::geteuid() == 0;
-
-    EXPECT_EQ(ErrorCodeOfOpening("missing.txt"), 2);
-    EXPECT_EQ(ErrorCodeOfOpening("nofolder/x.txt"), 3);
     EXPECT_EQ(ErrorCodeOfOpening(std::string(5000, 'n')), 3);
-    EXPECT_EQ(ErrorCodeOfOpening("folder"), 5);
     if (!root) {
         EXPECT_EQ(ErrorCodeOfOpening("unreadable.txt"), 5);
     }
     EXPECT_EQ(ErrorCodeOfOpening(""), 2);
+#endif
 }
 
+#ifndef _WIN32
+// Locks are how Linux keeps writers out; the Windows tests check the sharing modes there.
 TEST(TextReader, RefusesAFileLockedForWriting)
 {
     TempDir dir;
@@ -137,13 +135,14 @@ TEST(TextReader, HoldsAReadLockThatKeepsWritersOut)
     EXPECT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
     ::close(writer);
 }
+#endif
 
 TEST(TextReader, ClosesItsFileOnEveryPath)
 {
     TempDir dir;
     TempDir::Write("f.txt", "a\nb\n");
     std::filesystem::create_directory("folder");
-    const int before = OpenDescriptors();
+    const NothingLeftOpen nothingLeftOpen("f.txt");
     ReadAll("f.txt");
     EXPECT_EQ(ErrorCodeOfOpening("folder"), 5);
     {
@@ -151,9 +150,11 @@ TEST(TextReader, ClosesItsFileOnEveryPath)
         std::string line;
         half.ReadLn(line);
     }
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_TRUE(nothingLeftOpen());
 }
 
+#ifndef _WIN32
+// On Windows the loader's tests make a read fail.
 TEST(TextReader, ReadErrorIsAnInOutError)
 {
     TempDir dir;
@@ -168,3 +169,4 @@ TEST(TextReader, ReadErrorIsAnInOutError)
         EXPECT_EQ(e.Message(), "E/A-Fehler 30");
     }
 }
+#endif

@@ -6,14 +6,28 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 class TempDir {
 public:
     TempDir()
     {
+#ifdef _WIN32
+        // No mkdtemp there: the first free name with this process's number.
+        const auto temp = std::filesystem::temp_directory_path();
+        const std::string stem = "zandrel-" + std::to_string(::_getpid()) + "-";
+        int n = 0;
+        do
+            path_ = temp / (stem + std::to_string(n++));
+        while (!std::filesystem::create_directory(path_));
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "zandrel-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
+#endif
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
     }
