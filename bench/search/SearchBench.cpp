@@ -17,10 +17,13 @@
 
 #include <unistd.h>
 
+#include "About.h"
 #include "BankDaten.h"
 #include "BenchData.h"
+#include "Programm.h"
 #include "Suche.h"
 #include "Zandrel.h"
+#include "support.h"
 #include "vcl/Cp1252.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
@@ -347,8 +350,7 @@ int main(int argc, char** argv)
         return 1;
 
     app = std::make_unique<TApplication>();
-    app->SetTitle("Zandrel");
-    app->CreateForm(ZandrelF);
+    Programmstart(*app);
     ZandrelF->Show();
     QApplication::setActiveWindow(ZandrelF);
     (void)QTest::qWaitForWindowActive(ZandrelF);
@@ -377,6 +379,8 @@ int main(int argc, char** argv)
     delete viewportPaints;
     app.reset();
     ZandrelF = nullptr;
+    AboutF = nullptr;
+    SupportF = nullptr;
     data.reset();
     return 0;
 }

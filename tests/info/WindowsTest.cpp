@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 
+#include "../support/Modal.h"
+#include "../support/ProgramWindows.h"
 #include "About.h"
 #include "INI.h"
 #include "Pixels.h"
@@ -20,33 +22,19 @@
 #include "vcl/Shell.h"
 
 namespace {
-// A main window of a given client size, standing in for the search window.
-class TMainF : public TForm {
-public:
-    static inline QSize clientSize{600, 400};
-    TMainF()
-    {
-        setCentralWidget(new QWidget(this));
-        setProperty("clientWidth", clientSize.width());
-        setProperty("clientHeight", clientSize.height());
-        InitLayout();
-    }
-};
+const std::vector<BankZeile> Banks = {{"10000000", "Bundesbank", "10591", "Berlin"}};
 
-TMainF* MainF = nullptr;
-
-// Shows a form modally, runs `whileShown` inside its message loop and closes it if that did not.
-// Returns whether `whileShown` left it open.
+// Shows a form modally, runs `whileShown` while it is up and closes it if that did not. Returns
+// whether `whileShown` left it open.
 bool RunModal(TForm* form, const std::function<void()>& whileShown)
 {
     bool leftOpen = false;
-    QTimer::singleShot(0, form, [&] {
+    const ModalRun run = WhileModal([form] { form->ShowModal(); }, [&](QWidget* modal) {
         whileShown();
-        leftOpen = form->isVisible();
-        if (leftOpen)
-            form->close();
+        leftOpen = modal->isVisible();
     });
-    form->ShowModal();
+    if (run.window != form || run.gaveUp)
+        QTest::qFail("the form did not come up modally, or did not go", __FILE__, __LINE__);
     return leftOpen;
 }
 
@@ -123,16 +111,13 @@ private slots:
     void supportClosesByButtonAndCloseBox();
 
 private:
-    std::unique_ptr<TApplication> app_;
+    std::unique_ptr<ProgramWindows> windows_;
     std::vector<AnsiString> opened_;
 };
 
 void WindowsTest::init()
 {
-    app_ = std::make_unique<TApplication>();
-    Application->CreateForm(MainF);
-    Application->CreateForm(AboutF);
-    Application->CreateForm(SupportF);
+    windows_ = std::make_unique<ProgramWindows>(&Banks, nullptr, ProgramWindows::Created);
     opened_.clear();
     SetShellOpenerForTesting([this](const AnsiString& file) { opened_.push_back(file); });
 }
@@ -140,11 +125,7 @@ void WindowsTest::init()
 void WindowsTest::cleanup()
 {
     SetShellOpenerForTesting({});
-    app_.reset();
-    MainF = nullptr;
-    AboutF = nullptr;
-    SupportF = nullptr;
-    TMainF::clientSize = {600, 400};
+    windows_.reset();
 }
 
 void WindowsTest::supportShowsTheSettingsColours()
@@ -286,7 +267,7 @@ void WindowsTest::mailLinkTakesTheNameUnencoded()
 void WindowsTest::firstModalShowingIsCentredOnTheMainForm_data()
 {
     QTest::addColumn<QString>("form");
-    QTest::addColumn<QRect>("main");  // position and client size
+    QTest::addColumn<QRect>("main");  // position and size
     QTest::addColumn<QPoint>("expected");
     QTest::newRow("support") << "support" << QRect(100, 100, 600, 400) << QPoint(132, 211);
     QTest::newRow("about") << "about" << QRect(100, 100, 600, 400) << QPoint(139, 135);
@@ -301,11 +282,9 @@ void WindowsTest::firstModalShowingIsCentredOnTheMainForm()
     QFETCH(QString, form);
     QFETCH(QRect, main);
     QFETCH(QPoint, expected);
-    cleanup();
-    TMainF::clientSize = main.size();
-    init();
-    MainF->move(main.topLeft());
-    MainF->Show();
+    windows_->Show();
+    ZandrelF->setFixedSize(main.size());
+    ZandrelF->move(main.topLeft());
     TForm* modal = FormNamed(form);
     QPointer<TForm> alive(modal);
 
@@ -314,13 +293,13 @@ void WindowsTest::firstModalShowingIsCentredOnTheMainForm()
     bool shown = false;
     RunModal(modal, [&] {
         shownAt = modal->frameGeometry().topLeft();
-        mainEnabled = MainF->Enabled();
+        mainEnabled = ZandrelF->Enabled();
         shown = modal->isVisible();
     });
     QVERIFY(shown);
     QCOMPARE(shownAt, expected);
     QVERIFY(!mainEnabled);
-    QVERIFY(MainF->Enabled());
+    QVERIFY(ZandrelF->Enabled());
     QVERIFY(alive);
     QVERIFY(!modal->isVisible());
 }
@@ -335,11 +314,11 @@ void WindowsTest::laterShowingsComeBackWhereClosed_data()
 void WindowsTest::laterShowingsComeBackWhereClosed()
 {
     QFETCH(QString, form);
-    MainF->move(100, 100);
-    MainF->Show();
+    windows_->Show();
+    ZandrelF->move(100, 100);
     TForm* modal = FormNamed(form);
     RunModal(modal, [&] { modal->move(300, 40); });
-    MainF->move(500, 300);
+    ZandrelF->move(500, 300);
     QPoint shownAt;
     RunModal(modal, [&] { shownAt = modal->pos(); });
     QCOMPARE(shownAt, QPoint(300, 40));
@@ -355,7 +334,7 @@ void WindowsTest::dialogKeysDoNothing_data()
 void WindowsTest::dialogKeysDoNothing()
 {
     QFETCH(QString, form);
-    MainF->Show();
+    windows_->Show();
     TForm* modal = FormNamed(form);
     QSignalSpy closeClicks(SupportF->findChild<TColorButton*>("BSchliessen"), &QAbstractButton::clicked);
     QWidget* focusBefore = nullptr;
@@ -382,7 +361,7 @@ void WindowsTest::supportClosesByButtonAndCloseBox_data()
 void WindowsTest::supportClosesByButtonAndCloseBox()
 {
     QFETCH(bool, button);
-    MainF->Show();
+    windows_->Show();
     QPointer<TForm> alive(SupportF);
     const bool leftOpen = RunModal(SupportF, [&] {
         if (button)
@@ -392,8 +371,8 @@ void WindowsTest::supportClosesByButtonAndCloseBox()
     });
     QVERIFY(!leftOpen);
     QVERIFY(alive);
-    QVERIFY(MainF->Enabled());
-    QVERIFY(MainF->isVisible());
+    QVERIFY(ZandrelF->Enabled());
+    QVERIFY(ZandrelF->isVisible());
 }
 
 QTEST_MAIN(WindowsTest)

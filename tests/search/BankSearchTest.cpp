@@ -4,7 +4,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "SearchWindow.h"
+#include "../support/ProgramWindows.h"
 #include "rtl/Strings.h"
 #include "vcl/Cp1252.h"
 
@@ -25,7 +25,7 @@ const std::vector<BankZeile> Banks = {
 
 QString Q(const std::string& cp1252) { return AnsiToQt(cp1252); }
 
-std::vector<std::string> Blzs(const SearchWindow& w)
+std::vector<std::string> Blzs(const ProgramWindows& w)
 {
     std::vector<std::string> blz;
     for (int r = 1; r < w.grid().RowCount(); ++r)
@@ -71,7 +71,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, ort);
         QFETCH(QStringList, found);
-        SearchWindow w(&Banks, nullptr);
+        ProgramWindows w(&Banks, nullptr);
         w.Search(name, ort);
         std::vector<std::string> expected;
         for (const QString& blz : found)
@@ -90,7 +90,7 @@ private slots:
 
     void hitRowsHoldTheFieldsAsStored()
     {
-        SearchWindow w(&Banks, nullptr);
+        ProgramWindows w(&Banks, nullptr);
         w.Search("hypo", "");
         QCOMPARE(w.Rows().size(), std::size_t(1));
         std::string name = "UniCredit Bank - HypoVereinsbank";
@@ -102,7 +102,7 @@ private slots:
 
     void searchesInARow()
     {
-        SearchWindow w(&Banks, nullptr);
+        ProgramWindows w(&Banks, nullptr);
         w.Search("sparkasse", "");
         const auto first = w.Rows();
         w.Search("sparkasse", "");
@@ -119,7 +119,7 @@ private slots:
     void everyEntryAHit()
     {
         std::vector<BankZeile> many(BankMax, BankZeile{"1", "Bank", "1", "Ort"});
-        SearchWindow w(&many, nullptr);
+        ProgramWindows w(&many, nullptr);
         QCOMPARE(BankAnzahl, BankMax);
         w.Search("bank", "");
         QCOMPARE(w.grid().RowCount(), BankMax + 1);
@@ -137,7 +137,7 @@ private slots:
     void emptyTableFindsNothing()
     {
         const std::vector<BankZeile> none;
-        SearchWindow w(&none, nullptr);
+        ProgramWindows w(&none, nullptr);
         QCOMPARE(BankAnzahl, 0);
         w.Search("bank", "");
         QCOMPARE(w.Rows(), std::vector<std::string>{NoHit});
@@ -145,7 +145,7 @@ private slots:
 
     void listing()
     {
-        SearchWindow w(&Banks, nullptr);
+        ProgramWindows w(&Banks, nullptr);
         w.Search("nirgends", "");
         w.form->Button3->click();
         QCOMPARE(w.grid().RowCount(), int(Banks.size()) + 1);
@@ -163,7 +163,7 @@ private slots:
     void listingAfterALongerListing()
     {
         const std::vector<BankZeile> three(Banks.begin(), Banks.begin() + 3);
-        SearchWindow w(&three, &Banks);
+        ProgramWindows w(&three, &Banks);
         QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
         w.form->Button3->click();
         QCOMPARE(w.grid().RowCount(), int(Banks.size()) + 1);
@@ -175,7 +175,7 @@ private slots:
     void listingOfAnEmptyTableUnfixesTheHeader()
     {
         const std::vector<BankZeile> none;
-        SearchWindow w(&none, &Banks);
+        ProgramWindows w(&none, &Banks);
         QCOMPARE(BankAnzahl, 0);
         w.form->Button3->click();
         QCOMPARE(w.grid().RowCount(), 1);
@@ -197,7 +197,7 @@ private slots:
     {
         const std::vector<BankZeile> two(Banks.begin(), Banks.begin() + 2);
         std::vector<BankZeile> tooMany(BankMax + 1, BankZeile{"99999999", "Zuviel", "1", "X"});
-        SearchWindow w(&two, &tooMany);
+        ProgramWindows w(&two, &tooMany);
         QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
         QCOMPARE(w.errors.size(), std::size_t(1));
         QCOMPARE(w.errors[0].text, AnsiString("Fehler bei Bereichspr\xFC" "fung."));
@@ -223,7 +223,7 @@ private slots:
             converted += line.substr(0, 8) + line.substr(9, 58) + line.substr(107, 27) + line.substr(67, 5) + line.substr(72, 35) + "\r\n";
         }
         QVERIFY(raw.size() > 1000);
-        SearchWindow w(std::optional<std::string>(converted), std::nullopt);
+        ProgramWindows w(std::optional<std::string>(converted), std::nullopt);
         QCOMPARE(BankAnzahl, std::int32_t(raw.size()));
 
         const struct {
