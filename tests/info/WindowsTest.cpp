@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +87,18 @@ void Click(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
 }
+
+// Every argument of a call to the shell.
+QString Described(const TShellCall& call)
+{
+    const auto text = [](const std::optional<AnsiString>& t) { return t ? AnsiToQt(*t) : QString("none"); };
+    const QString owner = call.owner == nullptr                  ? QString("none")
+                          : call.owner == Application->MainForm() ? QString("main window")
+                                                                  : call.owner->objectName();
+    return QString("owner: %1, operation: %2, file: %3, parameters: %4, directory: %5, show: %6")
+        .arg(owner, text(call.operation), AnsiToQt(call.file), text(call.parameters), text(call.directory))
+        .arg(call.showCommand);
+}
 }  // namespace
 
 class WindowsTest : public QObject {
@@ -97,6 +111,8 @@ private slots:
     void supportShowsTheSettingsColours();
     void aboutShowsTheSettingsColoursAndTitle();
     void linksGoToTheOpener();
+    void linksRunTheDesktopOpener_data();
+    void linksRunTheDesktopOpener();
     void linksOpenOncePerClick_data();
     void linksOpenOncePerClick();
     void mailLinkTakesTheNameUnencoded_data();
@@ -112,14 +128,14 @@ private slots:
 
 private:
     std::unique_ptr<ProgramWindows> windows_;
-    std::vector<AnsiString> opened_;
+    std::vector<TShellCall> opened_;
 };
 
 void WindowsTest::init()
 {
     windows_ = std::make_unique<ProgramWindows>(&Banks, nullptr, ProgramWindows::Created);
     opened_.clear();
-    SetShellOpenerForTesting([this](const AnsiString& file) { opened_.push_back(file); });
+    SetShellOpenerForTesting([this](const TShellCall& call) { opened_.push_back(call); });
 }
 
 void WindowsTest::cleanup()
@@ -216,7 +232,56 @@ void WindowsTest::linksGoToTheOpener()
     internet->setText("y");
     Click(mail);
     Click(internet);
-    QCOMPARE(opened_, (std::vector<AnsiString>{"mailto:info@korvell.example?subject=Zandrel", "http://www.korvell.example"}));
+    QStringList calls;
+    for (const TShellCall& call : opened_)
+        calls << Described(call);
+    QCOMPARE(calls, (QStringList{
+                         "owner: main window, operation: none, file: mailto:info@korvell.example?subject=Zandrel, "
+                         "parameters: none, directory: none, show: 1",
+                         "owner: main window, operation: none, file: http://www.korvell.example, "
+                         "parameters: none, directory: none, show: 1",
+                     }));
+}
+
+void WindowsTest::linksRunTheDesktopOpener_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QByteArray>("link");
+    QTest::newRow("e-mail") << "Label31" << QByteArray("mailto:info@korvell.example?subject=Zandrel");
+    QTest::newRow("internet") << "Label30" << QByteArray("http://www.korvell.example");
+    // No label: handed to the shell directly, as a product name with these would be.
+    QTest::newRow("blanks, & and #") << "" << QByteArray("mailto:info@korvell.example?subject=Bank & Co #1");
+}
+
+// A stand-in xdg-open, first on the PATH, records its arguments: the link, as the only one.
+void WindowsTest::linksRunTheDesktopOpener()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the desktop opener is xdg-open only on Linux");
+#else
+    QFETCH(QString, label);
+    QFETCH(QByteArray, link);
+    SetShellOpenerForTesting({});
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString script = bin.filePath("xdg-open"), arguments = bin.filePath("arguments");
+    // Written aside and moved, so that the file is whole once it is there.
+    TempDir::Write(script.toStdString(), R"(#!/bin/sh
+printf '%s\0' "$@" > "$0.part" && mv "$0.part" "$(dirname "$0")/arguments"
+)");
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    if (label.isEmpty())
+        ShellExecute(Application->MainForm(), nullptr, link.toStdString(), nullptr, nullptr, SW_SHOWNORMAL);
+    else
+        Click(AboutF->findChild<TLinkLabel*>(label));
+    qputenv("PATH", path);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(arguments), 10000);
+    QFile recorded(arguments);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(recorded.readAll(), link + '\0');
+#endif
 }
 
 void WindowsTest::linksOpenOncePerClick_data()
