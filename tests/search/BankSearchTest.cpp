@@ -4,6 +4,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "../support/AllocationFailure.h"
 #include "../support/ProgramWindows.h"
 #include "rtl/Strings.h"
 #include "vcl/Cp1252.h"
@@ -206,6 +207,39 @@ private slots:
         QCOMPARE(Blzs(w), (std::vector<std::string>{"99999999", "99999999"}));
         w.Search("zuviel", "");
         QCOMPARE(w.grid().RowCount(), 3);
+    }
+
+    // Memory running out while the listing writes its cells: the rows written so far stay, the
+    // row count keeps its old value, the error is shown.
+    void listingThatFailsPartWay()
+    {
+        std::vector<BankZeile> many;
+        for (int i = 1; i <= 2000; ++i)
+            many.push_back({std::to_string(10000000 + i), "Raiffeisenbank Musterstadt " + std::to_string(i), "12345",
+                            "Neustadt an der Weinstrasse"});
+        ProgramWindows w(&many, nullptr);
+        w.Search("musterstadt 7", "");
+        const int before = w.grid().RowCount();
+        QCOMPARE(before, 1 + 111);  // 7, 70 to 79, 700 to 799
+
+        FailAllocation(1000);
+        w.form->Button3->click();
+        QVERIFY(AllocationFailed());
+        QCOMPARE(w.errors.size(), std::size_t(1));
+        QCOMPARE(w.errors[0].text, AnsiString("Zu wenig Arbeitsspeicher."));
+        QCOMPARE(w.grid().RowCount(), before);
+        // Entries 1 to k in rows 1 to k, beyond the rows of the search, and nothing from the row
+        // after the one that failed on.
+        const auto holdsEntry = [&](int r) {
+            return w.grid().Cell(0, r) == BankDaten[r].BLZ.str() && w.grid().Cell(3, r) == BankDaten[r].Ort.str();
+        };
+        int k = 0;
+        while (k < BankAnzahl && holdsEntry(k + 1))
+            ++k;
+        QVERIFY2(k >= before && k < BankAnzahl - 1, qPrintable(QString::number(k)));
+        for (int r = k + 2; r <= BankAnzahl; ++r)
+            QVERIFY(w.grid().Cell(0, r).empty());
+        QCOMPARE(w.grid().FixedRows(), 1);
     }
 
     // The search over the real complete directory equals a plain filter over the raw lines.
