@@ -182,15 +182,19 @@ private slots:
         QCOMPARE(b2.count(), 0);
     }
 
-    // Centred on the screen by the outer size, once the frame is known.
+    // Centred on the screen by the outer size: as much room left as right and above as below,
+    // the odd pixel right and below.
     void opensCentredOnTheScreen()
     {
         ProgramWindows w(&Reduced, &Complete);
         QCoreApplication::processEvents();
         const QRect outer = w.form->frameGeometry();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(outer.topLeft(), QPoint(area.x() + (area.width() - outer.width()) / 2,
-                                         area.y() + (area.height() - outer.height()) / 2));
+        QVERIFY(area.contains(outer));
+        const int left = outer.left() - area.left(), right = area.right() - outer.right();
+        const int top = outer.top() - area.top(), bottom = area.bottom() - outer.bottom();
+        QVERIFY2(right - left == 0 || right - left == 1, qPrintable(QString("left %1, right %2").arg(left).arg(right)));
+        QVERIFY2(bottom - top == 0 || bottom - top == 1, qPrintable(QString("top %1, bottom %2").arg(top).arg(bottom)));
     }
 
     void closeEndsTheWindow()
