@@ -47,32 +47,10 @@ void TZandrelF::FormShow(TObject*)
 
 void TZandrelF::Button1Click(TObject*)
 {
-    TStringGrid& grid = *StringGrid1;
-    TGridUpdate update(grid);
-    grid.SetRowCount(2);
-    grid.ClearRow(1);
-    grid.SetRowCount(1);
-
-    // Nothing can change the inputs during the pass, so they are read and upper-cased once.
-    const AnsiString nameText = UpperCase(QtToAnsi(EBankname->text()));
-    const AnsiString ortText = UpperCase(QtToAnsi(EOrt->text()));
-    const TSuchmuster name(nameText), ort(ortText);
-    std::int32_t row = 1;
-    SuchLauf([&](auto stufe) {
-        for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
-            const TBankSatz& bank = BankDaten[i];
-            if (IstTreffer(bank, name, ort, stufe)) {
-                SchreibeZeile(grid, row, bank);
-                grid.SetRowCount(grid.RowCount() + 1);
-                ++row;
-            }
-        }
-    });
-    if (grid.RowCount() == 1) {
-        grid.SetRowCount(2);
-        grid.SetCell(1, 1, "Leider keine Daten gefunden!");
-    }
-    grid.SetFixedRows(1);
+    // Nothing can change the inputs during the pass, so they are read once.
+    const AnsiString name = QtToAnsi(EBankname->text());
+    const AnsiString ort = QtToAnsi(EOrt->text());
+    SchreibeSuchergebnis(*StringGrid1, [&](auto zeile) { Suchtreffer(name, ort, zeile); });
 }
 
 void TZandrelF::Button2Click(TObject*) { Close(); }

@@ -9,8 +9,7 @@
 #include "Suche.h"
 #include "ui_Zandrel.h"
 #include "vcl/Forms.h"
-
-class TStringGrid;
+#include "vcl/Grids.h"
 
 class TZandrelF : public TForm, public Ui::TZandrelF {
     Q_OBJECT
@@ -49,3 +48,44 @@ bool IstTreffer(const TBankSatz& bank, const TSuchmuster& name, const TSuchmuste
 
 // Writes an entry's four fields, as stored, into a row of the result table.
 void SchreibeZeile(TStringGrid& grid, std::int32_t row, const TBankSatz& bank);
+
+// Hands each loaded entry that the search for the two inputs, as typed, lists to treffer, in
+// table order.
+template <class Treffer>
+void Suchtreffer(const AnsiString& nameInput, const AnsiString& ortInput, Treffer&& treffer)
+{
+    const AnsiString nameText = UpperCase(nameInput);
+    const AnsiString ortText = UpperCase(ortInput);
+    const TSuchmuster name(nameText), ort(ortText);
+    SuchLauf([&](auto stufe) {
+        for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
+            const TBankSatz& bank = BankDaten[i];
+            if (IstTreffer(bank, name, ort, stufe))
+                treffer(bank);
+        }
+    });
+}
+
+// A search's steps on the result table, in one batch: the table emptied down to its header row;
+// then lauf, given a function that fills the next row with a hit and brings that row in, runs the
+// pass; "Leider keine Daten gefunden!" when no row was filled; the header row fixed again. A
+// failure stops it where it happens.
+template <class Lauf>
+void SchreibeSuchergebnis(TStringGrid& grid, Lauf&& lauf)
+{
+    TGridUpdate update(grid);
+    grid.SetRowCount(2);
+    grid.ClearRow(1);
+    grid.SetRowCount(1);
+    std::int32_t row = 1;
+    lauf([&](const TBankSatz& bank) {
+        SchreibeZeile(grid, row, bank);
+        grid.SetRowCount(grid.RowCount() + 1);
+        ++row;
+    });
+    if (grid.RowCount() == 1) {
+        grid.SetRowCount(2);
+        grid.SetCell(1, 1, "Leider keine Daten gefunden!");
+    }
+    grid.SetFixedRows(1);
+}

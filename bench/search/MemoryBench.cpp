@@ -17,6 +17,7 @@
 #include "About.h"
 #include "BankDaten.h"
 #include "BenchData.h"
+#include "Programm.h"
 #include "Zandrel.h"
 #include "support.h"
 #include "vcl/Forms.h"
@@ -40,10 +41,7 @@ void BM_PeakMemory_CompleteSetListed(benchmark::State& state)
     }
     for (auto _ : state) {
         TApplication application;
-        Application->SetTitle("Zandrel");
-        Application->CreateForm(ZandrelF);
-        Application->CreateForm(AboutF);
-        Application->CreateForm(SupportF);
+        Programmstart(application);
         ZandrelF->Show();
         (void)QTest::qWaitForWindowExposed(ZandrelF);
         QCoreApplication::processEvents();

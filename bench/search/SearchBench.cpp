@@ -17,10 +17,13 @@
 
 #include <unistd.h>
 
+#include "About.h"
 #include "BankDaten.h"
 #include "BenchData.h"
+#include "Programm.h"
 #include "Suche.h"
 #include "Zandrel.h"
+#include "support.h"
 #include "vcl/Cp1252.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
@@ -211,17 +214,10 @@ void BM_Compare(benchmark::State& state, int set, const Query& q)
     const AnsiString nameIn = QtToAnsi(q.name), ortIn = QtToAnsi(q.ort);
     std::size_t hits = 0;
     for (auto _ : state) {
-        const AnsiString nameText = UpperCase(nameIn), ortText = UpperCase(ortIn);
-        const TSuchmuster name(nameText), ort(ortText);
-        SuchLauf([&](auto stufe) {
-            // Counted in the loop, not through the reference, which might alias the patterns.
-            std::size_t n = 0;
-            for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
-                const TBankSatz& bank = BankDaten[i];
-                n += IstTreffer(bank, name, ort, stufe);
-            }
-            hits = n;
-        });
+        // Counted in a local, not through the reference, which might alias the patterns.
+        std::size_t n = 0;
+        Suchtreffer(nameIn, ortIn, [&](const TBankSatz&) { ++n; });
+        hits = n;
         benchmark::DoNotOptimize(hits);
     }
     if (hits != expected)
@@ -229,33 +225,19 @@ void BM_Compare(benchmark::State& state, int set, const Query& q)
     state.counters["hits"] = static_cast<double>(hits);
 }
 
-// Writing given entries into the window's grid the way the search does, with the update and
-// one paint: what a search costs beyond its comparisons.
-void WriteLikeSearch(TStringGrid& grid, const std::vector<int>& entries)
-{
-    TGridUpdate update(grid);
-    grid.SetRowCount(2);
-    grid.ClearRow(1);
-    grid.SetRowCount(1);
-    std::int32_t row = 1;
-    for (const int i : entries) {
-        SchreibeZeile(grid, row, BankDaten[i]);
-        grid.SetRowCount(grid.RowCount() + 1);
-        ++row;
-    }
-    if (grid.RowCount() == 1) {
-        grid.SetRowCount(2);
-        grid.SetCell(1, 1, "Leider keine Daten gefunden!");
-    }
-    grid.SetFixedRows(1);
-}
-
+// The search's grid steps with given entries as its hits, with the update and one paint: what a
+// search costs beyond its comparisons.
 void BM_GridWrite(benchmark::State& state, int set, const Query& q)
 {
     if (!UseSet(set, state))
         return;
     const std::vector<int> entries = ReferenceHits(q);
-    TimedFromStart(state, [&] { WriteLikeSearch(Grid(), entries); });
+    TimedFromStart(state, [&] {
+        SchreibeSuchergebnis(Grid(), [&](auto zeile) {
+            for (const int i : entries)
+                zeile(BankDaten[i]);
+        });
+    });
     if (!GridShows(entries))
         state.SkipWithError("the grid does not show the written rows");
     state.counters["rows"] = static_cast<double>(entries.size());
@@ -347,8 +329,7 @@ int main(int argc, char** argv)
         return 1;
 
     app = std::make_unique<TApplication>();
-    app->SetTitle("Zandrel");
-    app->CreateForm(ZandrelF);
+    Programmstart(*app);
     ZandrelF->Show();
     QApplication::setActiveWindow(ZandrelF);
     (void)QTest::qWaitForWindowActive(ZandrelF);
@@ -377,6 +358,8 @@ int main(int argc, char** argv)
     delete viewportPaints;
     app.reset();
     ZandrelF = nullptr;
+    AboutF = nullptr;
+    SupportF = nullptr;
     data.reset();
     return 0;
 }

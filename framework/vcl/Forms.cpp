@@ -369,8 +369,36 @@ void TForm::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------------------------
 // The dialog keys: Enter, Esc, Tab and the arrow keys, routed as the original platform did.
 
+namespace {
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window blocked by a modal display takes no input at all, like a disabled window: also
+    // none that is sent to one of its controls directly rather than through the window system.
+    if (blockedBy_ != nullptr && watched->isWidgetType() && IsInput(event->type())
+        && static_cast<QWidget*>(watched)->window() == this)
+        return true;
     // A key goes to the focused control first; what this filter routes it consumes, so a key
     // is never routed twice on its way up to the window.
     // The menu bar in keyboard mode (after Alt) keeps its own keys: Esc leaves the menu, Enter

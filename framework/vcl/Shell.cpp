@@ -15,10 +15,15 @@
 #endif
 
 namespace {
-std::function<void(const AnsiString&)>& TestOpener()
+std::function<void(const TShellCall&)>& TestOpener()
 {
-    static std::function<void(const AnsiString&)> opener;
+    static std::function<void(const TShellCall&)> opener;
     return opener;
+}
+
+std::optional<AnsiString> Text(const char* text)
+{
+    return text != nullptr ? std::optional<AnsiString>(text) : std::nullopt;
 }
 
 // What ShellExecuteA answers when it succeeds, and when no program is found.
@@ -26,7 +31,7 @@ constexpr std::intptr_t Started = 42;
 constexpr std::intptr_t NoAssociation = 31;
 }  // namespace
 
-void SetShellOpenerForTesting(std::function<void(const AnsiString& file)> opener)
+void SetShellOpenerForTesting(std::function<void(const TShellCall& call)> opener)
 {
     TestOpener() = std::move(opener);
 }
@@ -35,7 +40,7 @@ std::intptr_t ShellExecute(QWidget* owner, const char* operation, const AnsiStri
                            const char* parameters, const char* directory, int showCommand)
 {
     if (TestOpener()) {
-        TestOpener()(file);
+        TestOpener()({owner, Text(operation), file, Text(parameters), Text(directory), showCommand});
         return Started;
     }
 #ifdef _WIN32

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "rtl/SysUtils.h"
 
@@ -18,5 +19,16 @@ inline constexpr int SW_SHOWNORMAL = 1;
 std::intptr_t ShellExecute(QWidget* owner, const char* operation, const AnsiString& file,
                            const char* parameters, const char* directory, int showCommand);
 
-// Tests replace the opener by a recorder; an empty function restores the desktop's.
-void SetShellOpenerForTesting(std::function<void(const AnsiString& file)> opener);
+// One call as a test sees it: every argument, a null text as none.
+struct TShellCall {
+    QWidget* owner = nullptr;
+    std::optional<AnsiString> operation;
+    AnsiString file;
+    std::optional<AnsiString> parameters;
+    std::optional<AnsiString> directory;
+    int showCommand = 0;
+};
+
+// Tests replace the opener by a recorder of the whole call; an empty function restores the
+// desktop's.
+void SetShellOpenerForTesting(std::function<void(const TShellCall& call)> opener);

@@ -9,7 +9,6 @@
 #include "vcl/ColorButton.h"
 #include "vcl/GradientPanel.h"
 #include "vcl/LinkLabel.h"
-#include "vcl/Shell.h"
 
 Q_DECLARE_METATYPE(Qt::Alignment)
 
@@ -25,7 +24,6 @@ private slots:
     void colorButtonClicksOnceAndDoesNotStayDown();
     void linkLabelClicks_data();
     void linkLabelClicks();
-    void shellHandsTheBytesUnchangedToTheOpener();
 };
 
 void WidgetsTest::gradientRunsFromStartToEnd_data()
@@ -207,16 +205,6 @@ void WidgetsTest::linkLabelClicks()
     QCOMPARE(spy.count(), clicks);
     QCOMPARE(label.focusPolicy(), Qt::NoFocus);
     QCOMPARE(label.cursor().shape(), Qt::PointingHandCursor);
-}
-
-void WidgetsTest::shellHandsTheBytesUnchangedToTheOpener()
-{
-    std::vector<AnsiString> opened;
-    SetShellOpenerForTesting([&](const AnsiString& file) { opened.push_back(file); });
-    const AnsiString text = "mailto:a@b.example?subject=A & B #1 \xDC\xE4\x80";
-    QVERIFY(ShellExecute(nullptr, nullptr, text, nullptr, nullptr, SW_SHOWNORMAL) > 32);
-    SetShellOpenerForTesting({});
-    QCOMPARE(opened, std::vector<AnsiString>{text});
 }
 
 QTEST_MAIN(WidgetsTest)

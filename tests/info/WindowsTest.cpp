@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +12,8 @@
 #include <map>
 #include <memory>
 
+#include "../support/Modal.h"
+#include "../support/ProgramWindows.h"
 #include "About.h"
 #include "INI.h"
 #include "Pixels.h"
@@ -20,33 +24,19 @@
 #include "vcl/Shell.h"
 
 namespace {
-// A main window of a given client size, standing in for the search window.
-class TMainF : public TForm {
-public:
-    static inline QSize clientSize{600, 400};
-    TMainF()
-    {
-        setCentralWidget(new QWidget(this));
-        setProperty("clientWidth", clientSize.width());
-        setProperty("clientHeight", clientSize.height());
-        InitLayout();
-    }
-};
+const std::vector<BankZeile> Banks = {{"10000000", "Bundesbank", "10591", "Berlin"}};
 
-TMainF* MainF = nullptr;
-
-// Shows a form modally, runs `whileShown` inside its message loop and closes it if that did not.
-// Returns whether `whileShown` left it open.
+// Shows a form modally, runs `whileShown` while it is up and closes it if that did not. Returns
+// whether `whileShown` left it open.
 bool RunModal(TForm* form, const std::function<void()>& whileShown)
 {
     bool leftOpen = false;
-    QTimer::singleShot(0, form, [&] {
+    const ModalRun run = WhileModal([form] { form->ShowModal(); }, [&](QWidget* modal) {
         whileShown();
-        leftOpen = form->isVisible();
-        if (leftOpen)
-            form->close();
+        leftOpen = modal->isVisible();
     });
-    form->ShowModal();
+    if (run.window != form || run.gaveUp)
+        QTest::qFail("the form did not come up modally, or did not go", __FILE__, __LINE__);
     return leftOpen;
 }
 
@@ -97,6 +87,18 @@ void Click(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
 }
+
+// Every argument of a call to the shell.
+QString Described(const TShellCall& call)
+{
+    const auto text = [](const std::optional<AnsiString>& t) { return t ? AnsiToQt(*t) : QString("none"); };
+    const QString owner = call.owner == nullptr                  ? QString("none")
+                          : call.owner == Application->MainForm() ? QString("main window")
+                                                                  : call.owner->objectName();
+    return QString("owner: %1, operation: %2, file: %3, parameters: %4, directory: %5, show: %6")
+        .arg(owner, text(call.operation), AnsiToQt(call.file), text(call.parameters), text(call.directory))
+        .arg(call.showCommand);
+}
 }  // namespace
 
 class WindowsTest : public QObject {
@@ -109,6 +111,8 @@ private slots:
     void supportShowsTheSettingsColours();
     void aboutShowsTheSettingsColoursAndTitle();
     void linksGoToTheOpener();
+    void linksRunTheDesktopOpener_data();
+    void linksRunTheDesktopOpener();
     void linksOpenOncePerClick_data();
     void linksOpenOncePerClick();
     void mailLinkTakesTheNameUnencoded_data();
@@ -123,28 +127,21 @@ private slots:
     void supportClosesByButtonAndCloseBox();
 
 private:
-    std::unique_ptr<TApplication> app_;
-    std::vector<AnsiString> opened_;
+    std::unique_ptr<ProgramWindows> windows_;
+    std::vector<TShellCall> opened_;
 };
 
 void WindowsTest::init()
 {
-    app_ = std::make_unique<TApplication>();
-    Application->CreateForm(MainF);
-    Application->CreateForm(AboutF);
-    Application->CreateForm(SupportF);
+    windows_ = std::make_unique<ProgramWindows>(&Banks, nullptr, ProgramWindows::Created);
     opened_.clear();
-    SetShellOpenerForTesting([this](const AnsiString& file) { opened_.push_back(file); });
+    SetShellOpenerForTesting([this](const TShellCall& call) { opened_.push_back(call); });
 }
 
 void WindowsTest::cleanup()
 {
     SetShellOpenerForTesting({});
-    app_.reset();
-    MainF = nullptr;
-    AboutF = nullptr;
-    SupportF = nullptr;
-    TMainF::clientSize = {600, 400};
+    windows_.reset();
 }
 
 void WindowsTest::supportShowsTheSettingsColours()
@@ -235,7 +232,56 @@ void WindowsTest::linksGoToTheOpener()
     internet->setText("y");
     Click(mail);
     Click(internet);
-    QCOMPARE(opened_, (std::vector<AnsiString>{"mailto:info@korvell.example?subject=Zandrel", "http://www.korvell.example"}));
+    QStringList calls;
+    for (const TShellCall& call : opened_)
+        calls << Described(call);
+    QCOMPARE(calls, (QStringList{
+                         "owner: main window, operation: none, file: mailto:info@korvell.example?subject=Zandrel, "
+                         "parameters: none, directory: none, show: 1",
+                         "owner: main window, operation: none, file: http://www.korvell.example, "
+                         "parameters: none, directory: none, show: 1",
+                     }));
+}
+
+void WindowsTest::linksRunTheDesktopOpener_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QByteArray>("link");
+    QTest::newRow("e-mail") << "Label31" << QByteArray("mailto:info@korvell.example?subject=Zandrel");
+    QTest::newRow("internet") << "Label30" << QByteArray("http://www.korvell.example");
+    // No label: handed to the shell directly, as a product name with these would be.
+    QTest::newRow("blanks, & and #") << "" << QByteArray("mailto:info@korvell.example?subject=Bank & Co #1");
+}
+
+// A stand-in xdg-open, first on the PATH, records its arguments: the link, as the only one.
+void WindowsTest::linksRunTheDesktopOpener()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the desktop opener is xdg-open only on Linux");
+#else
+    QFETCH(QString, label);
+    QFETCH(QByteArray, link);
+    SetShellOpenerForTesting({});
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString script = bin.filePath("xdg-open"), arguments = bin.filePath("arguments");
+    // Written aside and moved, so that the file is whole once it is there.
+    TempDir::Write(script.toStdString(), R"(#!/bin/sh
+printf '%s\0' "$@" > "$0.part" && mv "$0.part" "$(dirname "$0")/arguments"
+)");
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    if (label.isEmpty())
+        ShellExecute(Application->MainForm(), nullptr, link.toStdString(), nullptr, nullptr, SW_SHOWNORMAL);
+    else
+        Click(AboutF->findChild<TLinkLabel*>(label));
+    qputenv("PATH", path);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(arguments), 10000);
+    QFile recorded(arguments);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(recorded.readAll(), link + '\0');
+#endif
 }
 
 void WindowsTest::linksOpenOncePerClick_data()
@@ -286,7 +332,7 @@ void WindowsTest::mailLinkTakesTheNameUnencoded()
 void WindowsTest::firstModalShowingIsCentredOnTheMainForm_data()
 {
     QTest::addColumn<QString>("form");
-    QTest::addColumn<QRect>("main");  // position and client size
+    QTest::addColumn<QRect>("main");  // position and size
     QTest::addColumn<QPoint>("expected");
     QTest::newRow("support") << "support" << QRect(100, 100, 600, 400) << QPoint(132, 211);
     QTest::newRow("about") << "about" << QRect(100, 100, 600, 400) << QPoint(139, 135);
@@ -301,11 +347,9 @@ void WindowsTest::firstModalShowingIsCentredOnTheMainForm()
     QFETCH(QString, form);
     QFETCH(QRect, main);
     QFETCH(QPoint, expected);
-    cleanup();
-    TMainF::clientSize = main.size();
-    init();
-    MainF->move(main.topLeft());
-    MainF->Show();
+    windows_->Show();
+    ZandrelF->setFixedSize(main.size());
+    ZandrelF->move(main.topLeft());
     TForm* modal = FormNamed(form);
     QPointer<TForm> alive(modal);
 
@@ -314,13 +358,13 @@ void WindowsTest::firstModalShowingIsCentredOnTheMainForm()
     bool shown = false;
     RunModal(modal, [&] {
         shownAt = modal->frameGeometry().topLeft();
-        mainEnabled = MainF->Enabled();
+        mainEnabled = ZandrelF->Enabled();
         shown = modal->isVisible();
     });
     QVERIFY(shown);
     QCOMPARE(shownAt, expected);
     QVERIFY(!mainEnabled);
-    QVERIFY(MainF->Enabled());
+    QVERIFY(ZandrelF->Enabled());
     QVERIFY(alive);
     QVERIFY(!modal->isVisible());
 }
@@ -335,11 +379,11 @@ void WindowsTest::laterShowingsComeBackWhereClosed_data()
 void WindowsTest::laterShowingsComeBackWhereClosed()
 {
     QFETCH(QString, form);
-    MainF->move(100, 100);
-    MainF->Show();
+    windows_->Show();
+    ZandrelF->move(100, 100);
     TForm* modal = FormNamed(form);
     RunModal(modal, [&] { modal->move(300, 40); });
-    MainF->move(500, 300);
+    ZandrelF->move(500, 300);
     QPoint shownAt;
     RunModal(modal, [&] { shownAt = modal->pos(); });
     QCOMPARE(shownAt, QPoint(300, 40));
@@ -355,7 +399,7 @@ void WindowsTest::dialogKeysDoNothing_data()
 void WindowsTest::dialogKeysDoNothing()
 {
     QFETCH(QString, form);
-    MainF->Show();
+    windows_->Show();
     TForm* modal = FormNamed(form);
     QSignalSpy closeClicks(SupportF->findChild<TColorButton*>("BSchliessen"), &QAbstractButton::clicked);
     QWidget* focusBefore = nullptr;
@@ -382,7 +426,7 @@ void WindowsTest::supportClosesByButtonAndCloseBox_data()
 void WindowsTest::supportClosesByButtonAndCloseBox()
 {
     QFETCH(bool, button);
-    MainF->Show();
+    windows_->Show();
     QPointer<TForm> alive(SupportF);
     const bool leftOpen = RunModal(SupportF, [&] {
         if (button)
@@ -392,8 +436,8 @@ void WindowsTest::supportClosesByButtonAndCloseBox()
     });
     QVERIFY(!leftOpen);
     QVERIFY(alive);
-    QVERIFY(MainF->Enabled());
-    QVERIFY(MainF->isVisible());
+    QVERIFY(ZandrelF->Enabled());
+    QVERIFY(ZandrelF->isVisible());
 }
 
 QTEST_MAIN(WindowsTest)

@@ -4,7 +4,8 @@
 #include <QTest>
 #include <fstream>
 
-#include "SearchWindow.h"
+#include "../support/AllocationFailure.h"
+#include "../support/ProgramWindows.h"
 #include "rtl/Strings.h"
 #include "vcl/Cp1252.h"
 
@@ -25,7 +26,7 @@ const std::vector<BankZeile> Banks = {
 
 QString Q(const std::string& cp1252) { return AnsiToQt(cp1252); }
 
-std::vector<std::string> Blzs(const SearchWindow& w)
+std::vector<std::string> Blzs(const ProgramWindows& w)
 {
     std::vector<std::string> blz;
     for (int r = 1; r < w.grid().RowCount(); ++r)
@@ -71,7 +72,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, ort);
         QFETCH(QStringList, found);
-        SearchWindow w(&Banks, nullptr);
+        ProgramWindows w(&Banks, nullptr);
         w.Search(name, ort);
         std::vector<std::string> expected;
         for (const QString& blz : found)
@@ -90,7 +91,7 @@ private slots:
 
     void hitRowsHoldTheFieldsAsStored()
     {
-        SearchWindow w(&Banks, nullptr);
+        ProgramWindows w(&Banks, nullptr);
         w.Search("hypo", "");
         QCOMPARE(w.Rows().size(), std::size_t(1));
         std::string name = "UniCredit Bank - HypoVereinsbank";
@@ -102,7 +103,7 @@ private slots:
 
     void searchesInARow()
     {
-        SearchWindow w(&Banks, nullptr);
+        ProgramWindows w(&Banks, nullptr);
         w.Search("sparkasse", "");
         const auto first = w.Rows();
         w.Search("sparkasse", "");
@@ -119,7 +120,7 @@ private slots:
     void everyEntryAHit()
     {
         std::vector<BankZeile> many(BankMax, BankZeile{"1", "Bank", "1", "Ort"});
-        SearchWindow w(&many, nullptr);
+        ProgramWindows w(&many, nullptr);
         QCOMPARE(BankAnzahl, BankMax);
         w.Search("bank", "");
         QCOMPARE(w.grid().RowCount(), BankMax + 1);
@@ -137,7 +138,7 @@ private slots:
     void emptyTableFindsNothing()
     {
         const std::vector<BankZeile> none;
-        SearchWindow w(&none, nullptr);
+        ProgramWindows w(&none, nullptr);
         QCOMPARE(BankAnzahl, 0);
         w.Search("bank", "");
         QCOMPARE(w.Rows(), std::vector<std::string>{NoHit});
@@ -145,7 +146,7 @@ private slots:
 
     void listing()
     {
-        SearchWindow w(&Banks, nullptr);
+        ProgramWindows w(&Banks, nullptr);
         w.Search("nirgends", "");
         w.form->Button3->click();
         QCOMPARE(w.grid().RowCount(), int(Banks.size()) + 1);
@@ -163,7 +164,7 @@ private slots:
     void listingAfterALongerListing()
     {
         const std::vector<BankZeile> three(Banks.begin(), Banks.begin() + 3);
-        SearchWindow w(&three, &Banks);
+        ProgramWindows w(&three, &Banks);
         QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
         w.form->Button3->click();
         QCOMPARE(w.grid().RowCount(), int(Banks.size()) + 1);
@@ -175,7 +176,7 @@ private slots:
     void listingOfAnEmptyTableUnfixesTheHeader()
     {
         const std::vector<BankZeile> none;
-        SearchWindow w(&none, &Banks);
+        ProgramWindows w(&none, &Banks);
         QCOMPARE(BankAnzahl, 0);
         w.form->Button3->click();
         QCOMPARE(w.grid().RowCount(), 1);
@@ -197,7 +198,7 @@ private slots:
     {
         const std::vector<BankZeile> two(Banks.begin(), Banks.begin() + 2);
         std::vector<BankZeile> tooMany(BankMax + 1, BankZeile{"99999999", "Zuviel", "1", "X"});
-        SearchWindow w(&two, &tooMany);
+        ProgramWindows w(&two, &tooMany);
         QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
         QCOMPARE(w.errors.size(), std::size_t(1));
         QCOMPARE(w.errors[0].text, AnsiString("Fehler bei Bereichspr\xFC" "fung."));
@@ -206,6 +207,39 @@ private slots:
         QCOMPARE(Blzs(w), (std::vector<std::string>{"99999999", "99999999"}));
         w.Search("zuviel", "");
         QCOMPARE(w.grid().RowCount(), 3);
+    }
+
+    // Memory running out while the listing writes its cells: the rows written so far stay, the
+    // row count keeps its old value, the error is shown.
+    void listingThatFailsPartWay()
+    {
+        std::vector<BankZeile> many;
+        for (int i = 1; i <= 2000; ++i)
+            many.push_back({std::to_string(10000000 + i), "Raiffeisenbank Musterstadt " + std::to_string(i), "12345",
+                            "Neustadt an der Weinstrasse"});
+        ProgramWindows w(&many, nullptr);
+        w.Search("musterstadt 7", "");
+        const int before = w.grid().RowCount();
+        QCOMPARE(before, 1 + 111);  // 7, 70 to 79, 700 to 799
+
+        FailAllocation(1000);
+        w.form->Button3->click();
+        QVERIFY(AllocationFailed());
+        QCOMPARE(w.errors.size(), std::size_t(1));
+        QCOMPARE(w.errors[0].text, AnsiString("Zu wenig Arbeitsspeicher."));
+        QCOMPARE(w.grid().RowCount(), before);
+        // Entries 1 to k in rows 1 to k, beyond the rows of the search, and nothing from the row
+        // after the one that failed on.
+        const auto holdsEntry = [&](int r) {
+            return w.grid().Cell(0, r) == BankDaten[r].BLZ.str() && w.grid().Cell(3, r) == BankDaten[r].Ort.str();
+        };
+        int k = 0;
+        while (k < BankAnzahl && holdsEntry(k + 1))
+            ++k;
+        QVERIFY2(k >= before && k < BankAnzahl - 1, qPrintable(QString::number(k)));
+        for (int r = k + 2; r <= BankAnzahl; ++r)
+            QVERIFY(w.grid().Cell(0, r).empty());
+        QCOMPARE(w.grid().FixedRows(), 1);
     }
 
     // The search over the real complete directory equals a plain filter over the raw lines.
@@ -223,7 +257,7 @@ private slots:
             converted += line.substr(0, 8) + line.substr(9, 58) + line.substr(107, 27) + line.substr(67, 5) + line.substr(72, 35) + "\r\n";
         }
         QVERIFY(raw.size() > 1000);
-        SearchWindow w(std::optional<std::string>(converted), std::nullopt);
+        ProgramWindows w(std::optional<std::string>(converted), std::nullopt);
         QCOMPARE(BankAnzahl, std::int32_t(raw.size()));
 
         const struct {

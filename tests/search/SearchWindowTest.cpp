@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "SearchWindow.h"
+#include "../support/ProgramWindows.h"
 #include "vcl/Cp1252.h"
 
 namespace {
@@ -29,7 +29,7 @@ class SearchWindowTest : public QObject {
 private slots:
     void stateAfterStart()
     {
-        SearchWindow w(&Reduced, &Complete);
+        ProgramWindows w(&Reduced, &Complete);
         TStringGrid& g = w.grid();
         QCOMPARE(w.form->windowTitle(), QString("Bankleitzahlen finden - leicht gemacht ..."));
         QVERIFY(w.errors.empty());
@@ -64,7 +64,7 @@ private slots:
 
     void startWithoutReducedSet()
     {
-        SearchWindow w(nullptr, &Complete);
+        ProgramWindows w(nullptr, &Complete);
         QCOMPARE(w.errors.size(), std::size_t(1));
         QCOMPARE(w.errors[0].caption, AnsiString("Zandrel"));
         QCOMPARE(w.errors[0].text, AnsiString("Datei nicht gefunden."));
@@ -138,7 +138,7 @@ private slots:
         QFETCH(QString, pressed);
         QFETCH(QString, focusAfter);
 
-        SearchWindow w(&Reduced, &Complete);
+        ProgramWindows w(&Reduced, &Complete);
         QWidget* target = w.form->findChild<QWidget*>(focus);
         QVERIFY(target != nullptr);
         target->setFocus();
@@ -162,7 +162,7 @@ private slots:
     // highlighted item, neither presses a button of the window.
     void menuBarKeepsItsKeys()
     {
-        SearchWindow w(&Reduced, &Complete);
+        ProgramWindows w(&Reduced, &Complete);
         w.form->EBankname->setFocus();
         QSignalSpy b1(w.form->Button1, &QAbstractButton::clicked);
         QSignalSpy b2(w.form->Button2, &QAbstractButton::clicked);
@@ -182,20 +182,24 @@ private slots:
         QCOMPARE(b2.count(), 0);
     }
 
-    // Centred on the screen by the outer size, once the frame is known.
+    // Centred on the screen by the outer size: as much room left as right and above as below,
+    // the odd pixel right and below.
     void opensCentredOnTheScreen()
     {
-        SearchWindow w(&Reduced, &Complete);
+        ProgramWindows w(&Reduced, &Complete);
         QCoreApplication::processEvents();
         const QRect outer = w.form->frameGeometry();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(outer.topLeft(), QPoint(area.x() + (area.width() - outer.width()) / 2,
-                                         area.y() + (area.height() - outer.height()) / 2));
+        QVERIFY(area.contains(outer));
+        const int left = outer.left() - area.left(), right = area.right() - outer.right();
+        const int top = outer.top() - area.top(), bottom = area.bottom() - outer.bottom();
+        QVERIFY2(right - left == 0 || right - left == 1, qPrintable(QString("left %1, right %2").arg(left).arg(right)));
+        QVERIFY2(bottom - top == 0 || bottom - top == 1, qPrintable(QString("top %1, bottom %2").arg(top).arg(bottom)));
     }
 
     void closeEndsTheWindow()
     {
-        SearchWindow w(&Reduced, &Complete);
+        ProgramWindows w(&Reduced, &Complete);
         w.form->Button2->click();
         QVERIFY(!w.form->isVisible());
     }
@@ -213,7 +217,7 @@ private slots:
     {
         QFETCH(QString, focus);
         QFETCH(int, key);
-        SearchWindow w(&Reduced, &Complete);
+        ProgramWindows w(&Reduced, &Complete);
         QWidget* target = w.form->findChild<QWidget*>(focus);
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key));
@@ -229,7 +233,7 @@ private slots:
 
     void dataSetSwitch()
     {
-        SearchWindow w(&Reduced, &Complete);
+        ProgramWindows w(&Reduced, &Complete);
         w.Search("", "Berlin");
         const auto rowsBefore = w.Rows();
 
@@ -251,7 +255,7 @@ private slots:
 
     void failedSwitchKeepsTheNewSelection()
     {
-        SearchWindow w(&Reduced, nullptr);
+        ProgramWindows w(&Reduced, nullptr);
         QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
         QCOMPARE(w.errors.size(), std::size_t(1));
         QCOMPARE(w.errors[0].text, AnsiString("Datei nicht gefunden."));
@@ -269,7 +273,7 @@ private slots:
     // A character that code page 1252 cannot hold is searched as "?".
     void typedTextInCodePage1252()
     {
-        SearchWindow w(&Reduced, &Complete);
+        ProgramWindows w(&Reduced, &Complete);
         // Typed as text, as an input method would deliver it.
         QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("M\u00fcnchen \u20ac \u0141 \U0001F600"));
         QApplication::sendEvent(w.form->EBankname, &typed);
