@@ -18,12 +18,13 @@
 #include "BankDaten.h"
 
 // The loader's reads go through the test, which can make them fail after failReadsAfter calls
-// with the system's read error (code 30).
+// with the system's read error (code 30): on Windows ReadFile(), elsewhere read() where the
+// linker can wrap it.
 namespace {
 int failReadsAfter = -1;
 std::size_t bytesDelivered = 0;
 
-bool NextReadFails()
+[[maybe_unused]] bool NextReadFails()
 {
     if (failReadsAfter == 0)
         return true;
@@ -64,7 +65,7 @@ BOOL WINAPI TestReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, L
     return true;
 }();
 }  // namespace
-#else
+#elif defined(ZANDREL_WRAP_READ)
 // read(), linked through --wrap.
 extern "C" ssize_t __real_read(int fd, void* buffer, size_t count);
 extern "C" ssize_t __wrap_read(int fd, void* buffer, size_t count)
@@ -274,6 +275,9 @@ TEST(LadeBankdaten, OpenErrorsChangeNothing)
 
 TEST(LadeBankdaten, ReadErrorPartWayKeepsTheLeadingEntriesAndTheCount)
 {
+#if !defined(_WIN32) && !defined(ZANDREL_WRAP_READ)
+    GTEST_SKIP() << "the linker cannot wrap read(), so no read can be made to fail";
+#endif
     TempDir dir;
     // Lines of 135 bytes, more than one read's worth; the second read fails.
     std::vector<std::string> lines;
