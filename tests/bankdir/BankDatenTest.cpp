@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/OpenFiles.h"
-#include "../support/TempDir.h"
+#include "support/OpenFiles.h"
+#include "support/TempDir.h"
 #include "BankDaten.h"
 
 // The loader's reads go through the test, which can make them fail after failReadsAfter calls
