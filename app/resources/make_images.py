@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the program icon (zandrel.ico, zandrel.png: 32 x 32, 16 colours) and the maker's logo
-(logo.png, 89 x 89). Run once; the pictures are kept in the repository."""
+"""Draws the program icon (zandrel.ico, zandrel.png: 32 x 32, 16 colours) beside this script and
+the maker's logo (info/resources/logo.png, 89 x 89). Run once; the pictures are kept in the
+repository."""
 import math
+import os
 import struct
 import zlib
 
@@ -128,9 +130,10 @@ def logo():
 
 
 if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
     size, indices = icon()
-    write_ico("zandrel.ico", size, indices)
-    write_png("zandrel.png", size, size,
+    write_ico(os.path.join(here, "zandrel.ico"), size, indices)
+    write_png(os.path.join(here, "zandrel.png"), size, size,
               [(0, 0, 0, 0) if i == CLEAR else PALETTE[i] + (255,) for i in indices])
     n, rgba = logo()
-    write_png("logo.png", n, n, rgba)
+    write_png(os.path.join(here, "..", "..", "info", "resources", "logo.png"), n, n, rgba)

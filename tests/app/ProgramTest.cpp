@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "../support/Modal.h"
-#include "../support/ProgramWindows.h"
+#include "support/Modal.h"
+#include "support/ProgramWindows.h"
 #include "About.h"
 #include "support.h"
 #include "vcl/Cp1252.h"

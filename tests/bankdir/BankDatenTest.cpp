@@ -13,17 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "../support/OpenFiles.h"
-#include "../support/TempDir.h"
+#include "support/BankFixture.h"
+#include "support/OpenFiles.h"
+#include "support/TempDir.h"
 #include "BankDaten.h"
 
 // The loader's reads go through the test, which can make them fail after failReadsAfter calls
-// with the system's read error (code 30).
+// with the system's read error (code 30): on Windows ReadFile(), elsewhere read() where the
+// linker can wrap it.
 namespace {
 int failReadsAfter = -1;
 std::size_t bytesDelivered = 0;
 
-bool NextReadFails()
+[[maybe_unused]] bool NextReadFails()
 {
     if (failReadsAfter == 0)
         return true;
@@ -64,7 +66,7 @@ BOOL WINAPI TestReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, L
     return true;
 }();
 }  // namespace
-#else
+#elif defined(ZANDREL_WRAP_READ)
 // read(), linked through --wrap.
 extern "C" ssize_t __real_read(int fd, void* buffer, size_t count);
 extern "C" ssize_t __wrap_read(int fd, void* buffer, size_t count)
@@ -80,40 +82,23 @@ extern "C" ssize_t __wrap_read(int fd, void* buffer, size_t count)
 }
 #endif
 
-namespace {
-struct Entry {
-    std::string blz, name, plz, ort;
-    bool operator==(const Entry&) const = default;
-};
-
-void PrintTo(const Entry& e, std::ostream* os)
+// How GoogleTest shows an entry; it looks for this in the record's namespace, the global one.
+static void PrintTo(const Entry& e, std::ostream* os)
 {
     *os << testing::PrintToString(e.blz + "|" + e.name + "|" + e.plz + "|" + e.ort);
 }
 
-std::string Pad(std::string_view s, std::size_t width)
-{
-    std::string padded(s);
-    padded.resize(std::max(width, s.size()), ' ');
-    return padded;
-}
-
+namespace {
 // A line as the converter writes it: sort code, name (58), short name (27), postcode, place (35).
 std::string DataLine(std::string_view blz, std::string_view name, std::string_view plz, std::string_view ort)
 {
-    return Pad(blz, 8) + Pad(name, 58) + Pad("Kurzname", 27) + Pad(plz, 5) + Pad(ort, 35);
+    return Zeile({std::string(blz), Pad(name, 58) + "Kurzname", std::string(plz), Pad(ort, 35)});
 }
 
 // The entry such a line gives: the name keeps 50 bytes, the place 29.
 Entry EntryOf(std::string_view blz, std::string_view name, std::string_view plz, std::string_view ort)
 {
     return {Pad(blz, 8), Pad(name, 50).substr(0, 50), Pad(plz, 5), Pad(ort, 29).substr(0, 29)};
-}
-
-Entry At(std::int32_t i)
-{
-    const TBankSatz& s = BankDaten[i];
-    return {s.BLZ.str(), s.Bankname.str(), s.PLZ.str(), s.Ort.str()};
 }
 
 std::vector<Entry> Loaded()
@@ -130,14 +115,6 @@ std::vector<Entry> WholeTable()
     for (std::int32_t i = 1; i <= BankMax; ++i)
         entries.push_back(At(i));
     return entries;
-}
-
-std::string Lines(const std::vector<std::string>& lines, std::string_view end = "\r\n")
-{
-    std::string bytes;
-    for (const auto& line : lines)
-        bytes += line + std::string(end);
-    return bytes;
 }
 
 void Load(std::string_view bytes)
@@ -274,6 +251,9 @@ TEST(LadeBankdaten, OpenErrorsChangeNothing)
 
 TEST(LadeBankdaten, ReadErrorPartWayKeepsTheLeadingEntriesAndTheCount)
 {
+#if !defined(_WIN32) && !defined(ZANDREL_WRAP_READ)
+    GTEST_SKIP() << "the linker cannot wrap read(), so no read can be made to fail";
+#endif
     TempDir dir;
     // Lines of 135 bytes, more than one read's worth; the second read fails.
     std::vector<std::string> lines;

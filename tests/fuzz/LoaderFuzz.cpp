@@ -10,13 +10,9 @@
 #include <unistd.h>
 
 #include "BankDaten.h"
+#include "support/BankFixture.h"
 
 namespace {
-struct Entry {
-    std::string blz, name, plz, ort;
-    bool operator==(const Entry&) const = default;
-};
-
 // Bytes from..from+count-1 (1-based) of a line, as far as the line goes.
 std::string Columns(const std::string& line, std::size_t from, std::size_t count)
 {
@@ -53,12 +49,6 @@ bool MoreLinesThan(std::string_view bytes, std::size_t most)
         i = lf == std::string_view::npos ? bytes.size() : lf + 1;
     }
     return false;
-}
-
-Entry At(std::int32_t i)
-{
-    const TBankSatz& s = BankDaten[i];
-    return {s.BLZ.str(), s.Bankname.str(), s.PLZ.str(), s.Ort.str()};
 }
 
 [[noreturn]] void Mismatch(const char* what, std::size_t entry)

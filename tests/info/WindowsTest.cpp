@@ -12,11 +12,11 @@
 #include <map>
 #include <memory>
 
-#include "../support/Modal.h"
-#include "../support/ProgramWindows.h"
+#include "support/Modal.h"
+#include "support/ProgramWindows.h"
 #include "About.h"
 #include "INI.h"
-#include "Pixels.h"
+#include "support/Pixels.h"
 #include "support.h"
 #include "vcl/ColorButton.h"
 #include "vcl/Cp1252.h"

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <fstream>
 
-#include "../support/AllocationFailure.h"
-#include "../support/ProgramWindows.h"
+#include "support/AllocationFailure.h"
+#include "support/ProgramWindows.h"
 #include "rtl/Strings.h"
 #include "vcl/Cp1252.h"
 

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "../support/ProgramWindows.h"
+#include "support/ProgramWindows.h"
 #include "vcl/Cp1252.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/OpenFiles.h"
-#include "../support/TempDir.h"
+#include "support/OpenFiles.h"
+#include "support/TempDir.h"
 #include "rtl/TextFile.h"
 
 namespace {

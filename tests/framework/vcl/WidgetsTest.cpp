@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "Pixels.h"
+#include "support/Pixels.h"
 #include "vcl/ColorButton.h"
 #include "vcl/GradientPanel.h"
 #include "vcl/LinkLabel.h"

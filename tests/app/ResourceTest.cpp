@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace {
+// The project's version, as the build made the script with it.
+constexpr DWORD VersionMS = (ZANDREL_VERSION_MAJOR << 16) | ZANDREL_VERSION_MINOR;
+constexpr DWORD VersionLS = (ZANDREL_VERSION_PATCH << 16) | ZANDREL_VERSION_TWEAK;
+
 class VersionResource : public testing::Test {
 protected:
     void SetUp() override
@@ -76,11 +80,11 @@ TEST_F(VersionResource, FixedPart)
     const auto* fixed = Value<VS_FIXEDFILEINFO>("\\", sizeof(VS_FIXEDFILEINFO));
     ASSERT_NE(fixed, nullptr);
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    // 3.1.0.2, both
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00030001u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000002u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00030001u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000002u);
+    // The project's version, both
+    EXPECT_EQ(fixed->dwFileVersionMS, VersionMS);
+    EXPECT_EQ(fixed->dwFileVersionLS, VersionLS);
+    EXPECT_EQ(fixed->dwProductVersionMS, VersionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, VersionLS);
     EXPECT_EQ(fixed->dwFileFlags & fixed->dwFileFlagsMask, 0u);
     EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
@@ -92,7 +96,7 @@ TEST_F(VersionResource, OneGermanStringTableInCodePage1252)
     ASSERT_NE(translation, nullptr);
     EXPECT_EQ(translation[0], 0x0407);  // German (Germany)
     EXPECT_EQ(translation[1], 1252);
-    EXPECT_EQ(String("FileVersion"), "3.1.0.2");
+    EXPECT_EQ(String("FileVersion"), ZANDREL_VERSION);
     EXPECT_EQ(String("ProductVersion"), "1.1");
 }
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "../support/BankFixture.h"
-#include "../support/TempDir.h"
+#include "support/BankFixture.h"
+#include "support/TempDir.h"
 #include "BankDaten.h"
 #include "rtl/TextFile.h"
 

@@ -1,5 +1,6 @@
 # Compiles the Windows resource script and checks the version and icon resources in the result.
-# Called as: cmake -DCOMPILER=... -DSCRIPT=... -DOUTPUT=... -P CheckResource.cmake
+# Called as: cmake -DCOMPILER=... -DSCRIPT=... -DOUTPUT=... -DVERSION=a.b.c.d -P CheckResource.cmake
+# (VERSION: the project's, which the script was made with).
 get_filename_component(name ${COMPILER} NAME)
 if(name MATCHES "windres")
   set(command ${COMPILER} -O res -i ${SCRIPT} -o ${OUTPUT})
@@ -27,19 +28,46 @@ function(utf16 text out)
   set(${out} ${hex} PARENT_SCOPE)
 endfunction()
 
+# A 16-bit number as the compiled resources hold it: low byte first, in hex.
+function(word number out)
+  set(hex "")
+  foreach(byte "${number} & 255" "${number} >> 8")
+    math(EXPR value "${byte}" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${value}" 2 -1 value)
+    string(LENGTH "${value}" n)
+    if(n LESS 2)
+      set(value "0${value}")
+    endif()
+    string(APPEND hex "${value}")
+  endforeach()
+  string(TOLOWER "${hex}" hex)
+  set(${out} ${hex} PARENT_SCOPE)
+endfunction()
+
 function(expect pattern what)
   if(NOT res MATCHES "${pattern}")
     message(FATAL_ERROR "missing in the compiled resources: ${what}")
   endif()
 endfunction()
 
-# VS_FIXEDFILEINFO: signature, structure version, file and product version 3.1.0.2, flags mask,
-# flags, VOS__WINDOWS32, VFT_APP.
-expect("bd04effe00000100010003000200000001000300020000003f00000000000000040000000100000"
+# VS_FIXEDFILEINFO: signature, structure version, file and product version (each the high and
+# the low half, each half its high word after its low one), flags mask, flags, VOS__WINDOWS32,
+# VFT_APP.
+string(REPLACE "." ";" parts "${VERSION}")
+list(GET parts 0 major)
+list(GET parts 1 minor)
+list(GET parts 2 patch)
+list(GET parts 3 tweak)
+word(${major} major)
+word(${minor} minor)
+word(${patch} patch)
+word(${tweak} tweak)
+set(version "${minor}${major}${tweak}${patch}")
+expect("bd04effe00000100${version}${version}3f000000000000000400000001000000"
        "fixed version information")
 utf16("040704E4" block)
 expect("${block}" "the German (Germany), code page 1252 string block")
-foreach(pair "FileVersion=3.1.0.2" "ProductVersion=1.1" "CompanyName=Korvell Software")
+foreach(pair "FileVersion=${VERSION}" "ProductVersion=1.1" "CompanyName=Korvell Software")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 key)
   list(GET pair 1 value)
