@@ -64,13 +64,9 @@ const bool hasAvx2 = [] {
 }();
 #endif
 
+// Elsewhere two searches by the C library do for one.
 const char* FindLineBreak(const char* p, const char* end) noexcept
 {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (hasAvx2)
-        return FindLineBreakAvx2(p, end);
-#endif
-    // Elsewhere two searches by the C library do for one.
     const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     const char* lineEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
     const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(lineEnd - p));
@@ -139,6 +135,12 @@ void LockShared(int fd)
 }
 #endif
 }  // namespace
+
+const TTextReader::LineBreakFinder TTextReader::findLineBreak_ =
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    hasAvx2 ? FindLineBreakAvx2 :
+#endif
+            FindLineBreak;
 
 TTextReader::TTextReader(const AnsiString& fileName) : buffer_(new char[BufferSize])
 {
@@ -234,26 +236,8 @@ void TTextReader::ReadLn(AnsiString& line, std::size_t keep)
         line.assign(kept);
 }
 
-std::string_view TTextReader::ReadLnView(AnsiString& line, std::size_t keep)
+std::string_view TTextReader::ReadLnCopy(AnsiString& line, std::size_t keep)
 {
-    // The usual case, without copying: the line ends in the buffer with LF or CR LF and holds
-    // no other CR.
-    if (pos_ < end_) {
-        const char* start = buffer_.get() + pos_;
-        const char* end = buffer_.get() + end_;
-        const char* brk = FindLineBreak(start, end);
-        std::size_t lineEnd = 0;
-        if (brk < end && *brk == '\n')
-            lineEnd = 1;
-        else if (end - brk >= 2 && brk[1] == '\n')
-            lineEnd = 2;
-        if (lineEnd != 0) {
-            const auto length = static_cast<std::size_t>(brk - start);
-            pos_ += length + lineEnd;
-            return {start, std::min(length, keep)};
-        }
-    }
-
     line.clear();
     for (;;) {
         if (pos_ == end_ && !Fill())
