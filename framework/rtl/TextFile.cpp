@@ -1,7 +1,9 @@
 #include "rtl/TextFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -46,23 +48,60 @@ __attribute__((target("avx2"))) const char* FindLineBreakAvx2(const char* p, con
     return end;
 }
 
+// The first byte in [p, end) that is not a CR, or end.
+__attribute__((target("avx2"))) const char* SkipCrsAvx2(const char* p, const char* end) noexcept
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    for (; end - p >= 32; p += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const auto other = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
+        if (other != 0)
+            return p + __builtin_ctz(other);
+    }
+    while (p < end && *p == '\r')
+        ++p;
+    return p;
+}
+
 const bool hasAvx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
 #endif
 
+// Elsewhere two searches by the C library do for one.
 const char* FindLineBreak(const char* p, const char* end) noexcept
 {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (hasAvx2)
-        return FindLineBreakAvx2(p, end);
-#endif
-    // Elsewhere two searches by the C library do for one.
     const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     const char* lineEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
     const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(lineEnd - p));
     return cr != nullptr ? static_cast<const char*>(cr) : lineEnd;
+}
+
+// The first byte in [p, end) that is not a CR, or end: a run of CRs, all of them dropped, is
+// passed over at the speed of a search, not a byte at a time.
+const char* SkipCrs(const char* p, const char* end) noexcept
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (hasAvx2)
+        return SkipCrsAvx2(p, end);
+#endif
+    constexpr std::uint64_t crs = 0x0D0D0D0D0D0D0D0DULL;
+    for (; end - p >= 32; p += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, p, sizeof words);
+        if (((words[0] ^ crs) | (words[1] ^ crs) | (words[2] ^ crs) | (words[3] ^ crs)) != 0)
+            break;
+    }
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (const std::uint64_t other = word ^ crs; other != 0)
+            return p + (std::endian::native == std::endian::little ? std::countr_zero(other) : std::countl_zero(other)) / 8;
+    }
+    while (p < end && *p == '\r')
+        ++p;
+    return p;
 }
 
 #ifdef _WIN32
@@ -105,6 +144,12 @@ void LockShared(int fd)
 }
 #endif
 }  // namespace
+
+const TTextReader::LineBreakFinder TTextReader::findLineBreak_ =
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    hasAvx2 ? FindLineBreakAvx2 :
+#endif
+            FindLineBreak;
 
 TTextReader::TTextReader(const AnsiString& fileName) : buffer_(new char[BufferSize])
 {
@@ -200,31 +245,16 @@ void TTextReader::ReadLn(AnsiString& line, std::size_t keep)
         line.assign(kept);
 }
 
-std::string_view TTextReader::ReadLnView(AnsiString& line, std::size_t keep)
+std::string_view TTextReader::ReadLnCopy(AnsiString& line, std::size_t keep)
 {
-    // The usual case, without copying: the line ends in the buffer with LF or CR LF and holds
-    // no other CR.
-    if (pos_ < end_) {
-        const char* start = buffer_.get() + pos_;
-        const char* end = buffer_.get() + end_;
-        const char* brk = FindLineBreak(start, end);
-        std::size_t lineEnd = 0;
-        if (brk < end && *brk == '\n')
-            lineEnd = 1;
-        else if (end - brk >= 2 && brk[1] == '\n')
-            lineEnd = 2;
-        if (lineEnd != 0) {
-            const auto length = static_cast<std::size_t>(brk - start);
-            pos_ += length + lineEnd;
-            return {start, std::min(length, keep)};
-        }
-    }
-
     line.clear();
     for (;;) {
         if (pos_ == end_ && !Fill())
             return line;
-        const char* start = buffer_.get() + pos_;
+        // CRs at the front are dropped and hold no LF: a run of them is passed over before the
+        // search for the LF would go through it too.
+        const char* start = SkipCrs(buffer_.get() + pos_, buffer_.get() + end_);
+        pos_ = static_cast<std::size_t>(start - buffer_.get());
         const std::size_t available = end_ - pos_;
         const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t segment = lf != nullptr ? static_cast<std::size_t>(lf - start) : available;
@@ -241,7 +271,7 @@ std::string_view TTextReader::ReadLnView(AnsiString& line, std::size_t keep)
                 p += span;
             } else {
                 line.append(p, static_cast<std::size_t>(cr - p));
-                p = cr + 1;
+                p = SkipCrs(cr + 1, segmentEnd);
             }
         }
 

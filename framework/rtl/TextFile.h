@@ -3,6 +3,7 @@
 // a line ends at LF or CR LF, a CR that is not followed by LF is dropped, a byte 0x1A where
 // a line would begin ends the file, and the last line needs no line end.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -30,11 +31,36 @@ public:
 
     // The same, but returns the kept bytes in place where it can: the view points into the
     // reader's buffer or into line, and is valid until the next call on the reader.
-    std::string_view ReadLnView(AnsiString& line, std::size_t keep = KeepAll);
+    // Inline for the usual case, without copying: the line ends in the buffer with LF or CR LF
+    // and holds no other CR.
+    std::string_view ReadLnView(AnsiString& line, std::size_t keep = KeepAll)
+    {
+        if (pos_ < end_) {
+            const char* start = buffer_.get() + pos_;
+            const char* end = buffer_.get() + end_;
+            const char* brk = findLineBreak_(start, end);
+            std::size_t lineEnd = 0;
+            if (brk < end && *brk == '\n')
+                lineEnd = 1;
+            else if (end - brk >= 2 && brk[1] == '\n')
+                lineEnd = 2;
+            if (lineEnd != 0) {
+                const auto length = static_cast<std::size_t>(brk - start);
+                pos_ += length + lineEnd;
+                return {start, std::min(length, keep)};
+            }
+        }
+        return ReadLnCopy(line, keep);
+    }
 
     void Close() noexcept;
 
 private:
+    // The first LF or CR in [p, end), or end, by the fastest search the processor has.
+    using LineBreakFinder = const char* (*)(const char* p, const char* end) noexcept;
+    static const LineBreakFinder findLineBreak_;
+
+    std::string_view ReadLnCopy(AnsiString& line, std::size_t keep);  // every other case
     bool Fill();  // false at the end of the data
     bool EofSlow();
 

@@ -140,6 +140,15 @@ TEST(LadeBankdaten, LineAndColumnRules)
     const Entry eb = EntryOf("10010010", "Postbank", "10559", "Berlin");
     const std::string longName(58, 'N');
     const std::string hundred = "12345678" + std::string(85, 'n') + "54321" + "Or";
+    // Runs of CRs of every length from 0 to 40 before the bytes of a line, and runs longer
+    // than the reader's buffer within the line and before its end.
+    const auto withCrs = [](std::string_view line) {
+        std::string bytes;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            bytes += std::string(i % 41, '\r') + line[i];
+        return bytes;
+    };
+    const std::string longCrs(100000, '\r');
     const struct {
         const char* what;
         std::string bytes;
@@ -152,6 +161,8 @@ TEST(LadeBankdaten, LineAndColumnRules)
         {"0x1A after the last line end", a + "\r\n\x1A", {ea}},
         {"0x1A as the first byte", "\x1A" + a + "\r\n", {}},
         {"empty file", "", {}},
+        {"CR runs dropped", withCrs(a.substr(0, 50)) + longCrs + withCrs(a.substr(50)) + longCrs + "\r\n" + b, {ea, eb}},
+        {"nothing but CRs", longCrs, {{}}},
         {"7 bytes", "1234567\r\n", {{"1234567", "", "", ""}}},
         {"100 bytes", hundred + "\r\n", {{"12345678", std::string(50, 'n'), "54321", "Or"}}},
         {"name cut at 50", DataLine("1", longName, "1", "x") + "\r\n", {EntryOf("1", longName, "1", "x")}},
