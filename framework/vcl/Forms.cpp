@@ -35,6 +35,28 @@ void SetUpLook()
 }
 
 QWidget* PushButtonOrNull(QWidget* w) { return qobject_cast<QPushButton*>(w); }
+
+// The stored layouts name these settings as the enumerations do; the index of a name is its value.
+constexpr const char* BorderStyleNames[] = {"bsNone",   "bsSingle",     "bsSizeable",
+                                            "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+constexpr const char* PositionNames[] = {"poDesigned", "poScreenCenter", "poMainFormCenter"};
+
+// A layout's named setting, if it has one. A name that is not in the list is a fault of the
+// layout: it is reported and the setting keeps its default.
+template <typename Enum, std::size_t N>
+void ReadNamedProperty(const QObject& form, const char* property, const char* const (&names)[N], Enum& value)
+{
+    const QVariant v = form.property(property);
+    if (!v.isValid())
+        return;
+    const QByteArray name = v.toString().toLatin1();
+    for (std::size_t i = 0; i < N; ++i)
+        if (name == names[i]) {
+            value = static_cast<Enum>(i);
+            return;
+        }
+    qWarning("%s: unknown %s \"%s\"", qPrintable(form.objectName()), property, name.constData());
+}
 }  // namespace
 
 AnsiString ErrorDisplayText(const AnsiString& message)
@@ -166,10 +188,8 @@ void TForm::InitLayout()
         if (radio->sizeHint().width() > radio->width())
             radio->resize(radio->sizeHint().width(), radio->height());
 
-    if (const QVariant v = property("borderStyle"); v.isValid())
-        borderStyle_ = static_cast<TFormBorderStyle>(v.toInt());
-    if (const QVariant v = property("position"); v.isValid())
-        position_ = static_cast<TPosition>(v.toInt());
+    ReadNamedProperty(*this, "borderStyle", BorderStyleNames, borderStyle_);
+    ReadNamedProperty(*this, "position", PositionNames, position_);
 
     // Only the selected radio button is a tab stop.
     for (QRadioButton* radio : findChildren<QRadioButton*>()) {
