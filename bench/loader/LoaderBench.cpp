@@ -53,9 +53,10 @@ const std::filesystem::path& Root()
         std::string dir = (std::filesystem::temp_directory_path() / "zandrel-bench-XXXXXX").string();
         if (::mkdtemp(dir.data()) == nullptr)
             std::abort();
-        std::atexit([] { std::filesystem::remove_all(Root()); });
         return std::filesystem::path(dir);
     }();
+    // Registered once root stands, so that it runs before root is destroyed.
+    [[maybe_unused]] static const bool removedAtExit = [] { return std::atexit([] { std::filesystem::remove_all(root); }) == 0; }();
     return root;
 }
 
