@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "About.h"
+#include "Suche.h"
 #include "vcl/Cp1252.h"
 #include "support.h"
 #include "vcl/Grids.h"
@@ -58,15 +59,10 @@ void TZandrelF::Button1Click(TObject*)
     const AnsiString ortText = UpperCase(QtToAnsi(EOrt->text()));
     const TSuchmuster name(nameText), ort(ortText);
     std::int32_t row = 1;
-    SuchLauf([&](auto stufe) {
-        for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
-            const TBankSatz& bank = BankDaten[i];
-            if (IstTreffer(bank, name, ort, stufe)) {
-                SchreibeZeile(grid, row, bank);
-                grid.SetRowCount(grid.RowCount() + 1);
-                ++row;
-            }
-        }
+    FuerJedenTreffer(name, ort, [&](const TBankSatz& bank) {
+        SchreibeZeile(grid, row, bank);
+        grid.SetRowCount(grid.RowCount() + 1);
+        ++row;
     });
     if (grid.RowCount() == 1) {
         grid.SetRowCount(2);

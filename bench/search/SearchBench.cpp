@@ -213,15 +213,7 @@ void BM_Compare(benchmark::State& state, int set, const Query& q)
     for (auto _ : state) {
         const AnsiString nameText = UpperCase(nameIn), ortText = UpperCase(ortIn);
         const TSuchmuster name(nameText), ort(ortText);
-        SuchLauf([&](auto stufe) {
-            // Counted in the loop, not through the reference, which might alias the patterns.
-            std::size_t n = 0;
-            for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
-                const TBankSatz& bank = BankDaten[i];
-                n += IstTreffer(bank, name, ort, stufe);
-            }
-            hits = n;
-        });
+        hits = static_cast<std::size_t>(FuerJedenTreffer(name, ort, [](const TBankSatz&) {}));
         benchmark::DoNotOptimize(hits);
     }
     if (hits != expected)
