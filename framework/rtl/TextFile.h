@@ -1,7 +1,7 @@
 #pragma once
-// Reading a text file by lines, with the rules of the original platform:
-// a line ends at LF or CR LF, a CR that is not followed by LF is dropped, a byte 0x1A where
-// a line would begin ends the file, and the last line needs no line end.
+// Reading a text file by lines: a line ends at LF or CR LF, a CR that is not followed by LF is
+// dropped, a byte 0x1A (the end-of-file mark of DOS text files) where a line would begin ends
+// the file, and the last line needs no line end.
 
 #include <cstddef>
 #include <memory>
