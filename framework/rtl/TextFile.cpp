@@ -53,7 +53,7 @@ const char* FindLineBreak(const char* p, const char* end) noexcept
     if (hasAvx2)
         return FindLineBreakAvx2(p, end);
 #endif
-    // Elsewhere two searches by the C library do for one.
+    // Without AVX2, two memchr calls: the first LF, then the first CR before it.
     const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     const char* lineEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
     const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(lineEnd - p));

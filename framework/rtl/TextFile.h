@@ -21,7 +21,8 @@ public:
     TTextReader& operator=(const TTextReader&) = delete;
 
     // True at the end of the data or at a byte 0x1A where a line begins. Raises EInOutError.
-    // Inline for the usual case, a line in the buffer: it is asked once a line.
+    // Inline for the usual case, the next line already in the buffer: the loader asks before
+    // every line.
     bool Eof() { return (pos_ < end_ && buffer_[pos_] != '\x1A') ? false : EofSlow(); }
 
     // Reads the next line into line, without its line end. Only the first keep bytes of the line
