@@ -19,8 +19,8 @@ TAboutF::TAboutF()
 {
     setupUi(this);
     InitLayout();
-    // The program's own style tints a group box's inside; the classic one draws only the etched
-    // frame, so that the box shows the window's colour.
+    // Fusion, the style of the whole program, tints a group box's inside; the "Windows" style
+    // draws only the etched frame, so that the box shows the window's colour.
     QStyle* classic = QStyleFactory::create("Windows");
     classic->setParent(this);
     GroupBox1->setStyle(classic);

@@ -1,62 +1,60 @@
 #pragma once
-// The comparison of the bank search, without copying the field.
+// The comparison of the bank search, in one place: whether an upper-cased input occurs in a
+// field of an entry upper-cased (TSuchmuster::In), beside the plain rule it must agree with
+// (EnthaeltReferenz), the hit test of an entry (IstTreffer) and the pass over the loaded
+// entries (FuerJedenTreffer).
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define ZANDREL_SUCHE_AVX2 1
+#define ZANDREL_AVX2 __attribute__((target("avx2,bmi2")))
 #endif
 
+#include "BankDaten.h"
 #include "rtl/Strings.h"
 
-// The instruction sets a comparison may use, from the least, each as a type of its own so that
-// a search loop can be compiled once per set. Avx2 includes BMI2, as every AVX2 processor has.
-enum class TSuchStufe { Skalar, Sse2, Avx2 };
-template <TSuchStufe S>
-using TStufe = std::integral_constant<TSuchStufe, S>;
-
-namespace SucheIntern {
-
-inline const TSuchStufe BesteStufe = [] {
-#if defined(ZANDREL_SUCHE_AVX2)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"))
-        return TSuchStufe::Avx2;
-#endif
-#if defined(__SSE2__)
-    return TSuchStufe::Sse2;
-#else
-    return TSuchStufe::Skalar;
-#endif
-}();
-
-// Bits 0 to k - 1, for k up to 32.
-inline unsigned Unterste(unsigned k) noexcept
+// The rule of the comparison, written plainly: whether upperText, already upper-cased, occurs
+// in field upper-cased. TSuchmuster::In gives the same answer; the tests hold it to this.
+inline bool EnthaeltReferenz(std::string_view field, std::string_view upperText)
 {
-    return static_cast<unsigned>((std::uint64_t{1} << k) - 1);
+    return Pos(upperText, UpperCase(field)) != 0;
 }
 
+// The one reader of a short string's whole storage, the bytes beyond its length included:
+// TSuchmuster::In loads a field's storage in blocks of 32 bytes, whatever the field's length.
+struct TShortStringStorage {
+    template <std::size_t N>
+    static const char* Of(const TShortString<N>& s) noexcept
+    {
+        return s.data_;
+    }
+};
+
+namespace SucheIntern {
+#if defined(ZANDREL_SUCHE_AVX2)
+// The vector code needs AVX2 and BMI2 (for bzhi). Both are asked for: a virtual machine may
+// offer one without the other.
+inline const bool HatAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+}();
+#else
+inline constexpr bool HatAvx2 = false;
+#endif
 }  // namespace SucheIntern
 
-// An upper-cased search text, prepared once per search: whether it occurs in a field
-// upper-cased, the same answer as Pos(text, UpperCase(field)) != 0. The text must outlive it.
-//
-// The vector paths test 16 or 32 starts at once by the first and the last byte; only starts
-// that pass both are compared in full. They may read anywhere within the readable bytes they
-// are given, beyond the field's length too: starts that need bytes beyond it are masked, not
-// branched on, since whether a field is long enough varies from field to field.
+// An upper-cased input, prepared once per search. The text must outlive it.
 class TSuchmuster {
 public:
-    explicit TSuchmuster(std::string_view upperText) noexcept : text_(upperText)
+    explicit TSuchmuster(std::string_view upperText) noexcept
+        : text_(upperText), vektorAb_(SucheIntern::HatAvx2 && !text_.empty() ? 32 + text_.size() - 1 : SIZE_MAX)
     {
         if (!text_.empty()) {
             Faelle(text_.front(), erstesOder_, erstesZiel_);
@@ -66,69 +64,30 @@ public:
 
     bool empty() const noexcept { return text_.empty(); }
 
-    // On the best instruction set of this machine.
-    bool In(std::string_view field) const noexcept { return Suche(field.data(), field.size(), field.size()); }
+    // The comparison of the search: whether the text occurs in the field upper-cased, the
+    // answer of EnthaeltReferenz(field, text). Where the machine has AVX2 and the field's
+    // storage holds a block of 32 starts of the text (see vektorAb_), by the vector code
+    // below; else start by start.
     template <std::size_t N>
     bool In(const TShortString<N>& field) const noexcept
     {
-        return Suche(field.storage(), field.size(), N);
-    }
-
-    // On set S, which the machine must have. A short string's whole storage may be read.
-    template <TSuchStufe S>
-    bool In(std::string_view field, TStufe<S>) const noexcept
-    {
-        return Suche<S>(field.data(), field.size(), field.size());
-    }
-    template <std::size_t N, TSuchStufe S>
-    bool In(const TShortString<N>& field, TStufe<S>) const noexcept
-    {
-        return Suche<S>(field.storage(), field.size(), N);
+#if defined(ZANDREL_SUCHE_AVX2)
+        if (N >= vektorAb_)
+            return InAvx2(TShortStringStorage::Of(field), field.size(), N);
+#endif
+        return InSkalar(field.data(), field.size());
     }
 
 private:
     // A byte c matches x when (c | oder) == ziel: for a capital x, oder = 0x20 takes in its
     // small letter and nothing else; a small letter x gets a ziel without that bit, which
-    // nothing reaches, since no upper-cased byte is a small letter; any other x only matches itself.
+    // nothing reaches, since no upper-cased byte is a small letter; any other x only matches
+    // itself.
     static void Faelle(char x, char (&oder)[32], char (&ziel)[32]) noexcept
     {
         const bool gross = x >= 'A' && x <= 'Z', klein = x >= 'a' && x <= 'z';
         std::memset(oder, (gross || klein) ? 0x20 : 0, sizeof oder);
         std::memset(ziel, gross ? (x | 0x20) : klein ? (x & ~0x20) : x, sizeof ziel);
-    }
-
-    bool Suche(const char* p, std::size_t n, std::size_t lesbar) const noexcept
-    {
-        switch (SucheIntern::BesteStufe) {
-        case TSuchStufe::Avx2:
-            return Suche<TSuchStufe::Avx2>(p, n, lesbar);
-        case TSuchStufe::Sse2:
-            return Suche<TSuchStufe::Sse2>(p, n, lesbar);
-        case TSuchStufe::Skalar:
-            break;
-        }
-        return Suche<TSuchStufe::Skalar>(p, n, lesbar);
-    }
-
-    // The n bytes of the field at p, of which the first `lesbar` may be read. A text too long
-    // for a block within them goes to the narrower one.
-    template <TSuchStufe S>
-    bool Suche(const char* p, std::size_t n, std::size_t lesbar) const noexcept
-    {
-        const std::size_t m = text_.size();
-        if (m == 0 || m > lesbar)
-            return false;
-#if defined(ZANDREL_SUCHE_AVX2)
-        if constexpr (S == TSuchStufe::Avx2)
-            if (lesbar >= 32 + m - 1)
-                return SucheAvx2(p, n, lesbar);
-#endif
-#if defined(__SSE2__)
-        if constexpr (S != TSuchStufe::Skalar)
-            if (lesbar >= 16 + m - 1)
-                return SucheSse2(p, n, lesbar);
-#endif
-        return m <= n && SucheSkalar(p, n - m + 1);
     }
 
     // Whether the bytes between the first and the last of the text match at s, upper-cased.
@@ -140,8 +99,22 @@ private:
         return true;
     }
 
+    // Each start of the field's n bytes in turn, tested by the text's first and last byte
+    // before the rest. Out of line: with AVX2 it serves only texts too long for a block, and
+    // inlined it would crowd the pass's loop.
+    [[gnu::noinline]] bool InSkalar(const char* s, std::size_t n) const noexcept
+    {
+        const std::size_t m = text_.size();
+        if (m == 0 || m > n)
+            return false;
+        for (std::size_t i = 0; i + m <= n; ++i)
+            if (UpCase(s[i]) == text_.front() && UpCase(s[i + m - 1]) == text_.back() && MitteGleich(s + i))
+                return true;
+        return false;
+    }
+
     // Whether a start in mask, each a candidate by its first and last byte, is a hit. Out of
-    // line: candidates are rare, and the loops they interrupt keep their registers.
+    // line: candidates are rare, and the loop over the entries keeps its registers.
     [[gnu::noinline]] bool Pruefe(unsigned mask, const char* s) const noexcept
     {
         for (; mask != 0; mask &= mask - 1)
@@ -150,75 +123,56 @@ private:
         return false;
     }
 
-    // Whether a candidate in mask is a hit; one of a text of up to two bytes is.
+    // Whether a candidate in mask is a hit; for a text of one or two bytes every candidate is.
     bool Treffer(unsigned mask, const char* s) const noexcept
     {
         return mask != 0 && (text_.size() <= 2 || Pruefe(mask, s));
     }
 
-    bool SucheSkalar(const char* s, std::size_t starts) const noexcept
+    // How many of the starts from b on leave the text within the field's n bytes, counted up to
+    // 32. Without a branch: whether a field is long enough varies from field to field, and a
+    // branch on it would be mispredicted often.
+    unsigned StartsAb(std::size_t b, std::size_t n) const noexcept
     {
-        const std::size_t m = text_.size();
-        for (std::size_t i = 0; i < starts; ++i)
-            if (UpCase(s[i]) == text_.front() && UpCase(s[i + m - 1]) == text_.back() && MitteGleich(s + i))
-                return true;
-        return false;
+        const auto k = static_cast<std::ptrdiff_t>(n + 1 - b) - static_cast<std::ptrdiff_t>(text_.size());
+        return static_cast<unsigned>(std::clamp<std::ptrdiff_t>(k, 0, 32));
     }
-
-#if defined(__SSE2__)
-    static __m128i Laden16(const char* q) noexcept { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); }
-
-    // The candidates among the 16 starts from s + b, by the first and the last byte.
-    unsigned BlockSse2(const char* s, std::size_t b, std::size_t n) const noexcept
-    {
-        const char* const letztes = s + b + text_.size() - 1;
-        const __m128i erste = _mm_cmpeq_epi8(_mm_or_si128(Laden16(s + b), Laden16(erstesOder_)), Laden16(erstesZiel_));
-        const __m128i letzte = _mm_cmpeq_epi8(_mm_or_si128(Laden16(letztes), Laden16(letztesOder_)), Laden16(letztesZiel_));
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(erste, letzte))) & SucheIntern::Unterste(StartsAb(b, n));
-    }
-
-    // The first block inline; a field with more starts goes on out of line, in blocks of which
-    // the last is moved back so that its loads stay readable.
-    bool SucheSse2(const char* s, std::size_t n, std::size_t lesbar) const noexcept
-    {
-        return Treffer(BlockSse2(s, 0, n), s) || (StartsAb(16, n) != 0 && WeitereSse2(s, n, lesbar));
-    }
-    [[gnu::noinline]] bool WeitereSse2(const char* s, std::size_t n, std::size_t lesbar) const noexcept
-    {
-        for (std::size_t b = 16;; b += 16) {
-            b = std::min(b, lesbar - 16 - (text_.size() - 1));
-            if (Treffer(BlockSse2(s, b, n), s + b))
-                return true;
-            if (StartsAb(b + 16, n) == 0)
-                return false;
-        }
-    }
-#endif
 
 #if defined(ZANDREL_SUCHE_AVX2)
-    __attribute__((target("avx2"))) static __m256i Laden32(const char* q) noexcept
+    // The vector code. It tests 32 starts at once by the text's first and last byte and
+    // compares in full only the starts that pass both. Its loads may read all `lesbar` bytes
+    // of the field's storage, beyond the field's n bytes too: the starts that would need bytes
+    // beyond n are masked off, not branched on (see StartsAb). The text is not empty, and
+    // lesbar is at least 32 + its length - 1, so that a block's loads fit.
+    ZANDREL_AVX2 bool InAvx2(const char* s, std::size_t n, std::size_t lesbar) const noexcept
+    {
+        return Treffer(Block(s, 0, n), s) || (StartsAb(32, n) != 0 && WeitereBloecke(s, n, lesbar));
+    }
+
+    ZANDREL_AVX2 static __m256i Laden(const char* q) noexcept
     {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
     }
 
-    // As with SSE2, 32 starts a block, so that a whole place field is one.
-    __attribute__((target("avx2,bmi2"))) unsigned BlockAvx2(const char* s, std::size_t b, std::size_t n) const noexcept
+    // The candidates among the 32 starts from s + b: bit j is set when the text's first and
+    // last byte match at start b + j and the text ends within the field.
+    ZANDREL_AVX2 unsigned Block(const char* s, std::size_t b, std::size_t n) const noexcept
     {
         const char* const letztes = s + b + text_.size() - 1;
-        const __m256i erste = _mm256_cmpeq_epi8(_mm256_or_si256(Laden32(s + b), Laden32(erstesOder_)), Laden32(erstesZiel_));
-        const __m256i letzte = _mm256_cmpeq_epi8(_mm256_or_si256(Laden32(letztes), Laden32(letztesOder_)), Laden32(letztesZiel_));
-        // bzhi keeps the bits below its index, all of them from 32 on.
+        const __m256i erste = _mm256_cmpeq_epi8(_mm256_or_si256(Laden(s + b), Laden(erstesOder_)), Laden(erstesZiel_));
+        const __m256i letzte = _mm256_cmpeq_epi8(_mm256_or_si256(Laden(letztes), Laden(letztesOder_)), Laden(letztesZiel_));
+        // bzhi keeps the bits below its second operand; at 32 it keeps them all.
         return _bzhi_u32(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(erste, letzte))), StartsAb(b, n));
     }
-    __attribute__((target("avx2,bmi2"))) bool SucheAvx2(const char* s, std::size_t n, std::size_t lesbar) const noexcept
-    {
-        return Treffer(BlockAvx2(s, 0, n), s) || (StartsAb(32, n) != 0 && WeitereAvx2(s, n, lesbar));
-    }
-    [[gnu::noinline]] __attribute__((target("avx2,bmi2"))) bool WeitereAvx2(const char* s, std::size_t n, std::size_t lesbar) const noexcept
+
+    // The blocks after the first, for a field with more than 32 starts; out of line, since
+    // few fields have them. The last block is moved back so that its loads stay within the
+    // storage; the starts it tests a second time are no hits.
+    [[gnu::noinline]] ZANDREL_AVX2 bool WeitereBloecke(const char* s, std::size_t n, std::size_t lesbar) const noexcept
     {
         for (std::size_t b = 32;; b += 32) {
             b = std::min(b, lesbar - 32 - (text_.size() - 1));
-            if (Treffer(BlockAvx2(s, b, n), s + b))
+            if (Treffer(Block(s, b, n), s + b))
                 return true;
             if (StartsAb(b + 32, n) == 0)
                 return false;
@@ -226,48 +180,63 @@ private:
     }
 #endif
 
-    // How many starts from b on leave the text within the n bytes of the field, counted up to
-    // 32: without a branch, since whether a field is long enough varies from field to field.
-    unsigned StartsAb(std::size_t b, std::size_t n) const noexcept
-    {
-        const auto k = static_cast<std::ptrdiff_t>(n + 1 - b) - static_cast<std::ptrdiff_t>(text_.size());
-        return static_cast<unsigned>(std::clamp<std::ptrdiff_t>(k, 0, 32));
-    }
-
     std::string_view text_;
+    // The least storage, in bytes, in which the vector code takes the text: room for a block
+    // of 32 starts. SIZE_MAX without AVX2, or for an empty text. Worked out once, so that the
+    // pass needs no other test per field to choose the code.
+    std::size_t vektorAb_;
     alignas(32) char erstesOder_[32] = {}, erstesZiel_[32] = {}, letztesOder_[32] = {}, letztesZiel_[32] = {};
 };
 
-// Runs lauf(stufe), a loop over fields, with the best instruction set of this machine as a
-// TStufe, so that its comparisons inline into it: a call per field would cost more than the
-// comparison itself.
-#if defined(ZANDREL_SUCHE_AVX2)
+// Whether an entry is a hit of the search for the two prepared inputs: by name and place, by
+// place only or by name only, as the inputs are filled; never when both are empty.
+inline bool IstTreffer(const TBankSatz& bank, const TSuchmuster& name, const TSuchmuster& ort) noexcept
+{
+    if (!name.empty() && !ort.empty())
+        // Both must match. The place (at most 29 bytes, the name 50) is looked at first: the
+        // same hits with fewer name comparisons.
+        return ort.In(bank.Ort) && name.In(bank.Bankname);
+    if (name.empty() && !ort.empty())
+        return ort.In(bank.Ort);
+    if (!name.empty() && ort.empty())
+        return name.In(bank.Bankname);
+    return false;
+}
+
 namespace SucheIntern {
-template <class Lauf>
-__attribute__((target("avx2,bmi2"), flatten)) void LaufAvx2(Lauf& lauf)
+template <class Treffer>
+std::int32_t Lauf(const TSuchmuster& name, const TSuchmuster& ort, Treffer& treffer)
 {
-    lauf(TStufe<TSuchStufe::Avx2>{});
+    std::int32_t hits = 0;
+    for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
+        const TBankSatz& bank = BankDaten[i];
+        if (IstTreffer(bank, name, ort)) {
+            treffer(bank);
+            ++hits;
+        }
+    }
+    return hits;
 }
-}  // namespace SucheIntern
-#endif
 
-template <class Lauf>
-void SuchLauf(Lauf&& lauf)
+#if defined(ZANDREL_SUCHE_AVX2)
+// The pass compiled for AVX2, with every call in it inlined: the vector code inlines only into
+// code compiled for AVX2, and a call per field would take about as long as the comparison.
+template <class Treffer>
+ZANDREL_AVX2 __attribute__((flatten)) std::int32_t LaufAvx2(const TSuchmuster& name, const TSuchmuster& ort, Treffer& treffer)
+{
+    return Lauf(name, ort, treffer);
+}
+#endif
+}  // namespace SucheIntern
+
+// The search's pass: calls treffer(bank) for each entry from 1 to BankAnzahl, in table order,
+// that IstTreffer finds, and returns how many it found.
+template <class Treffer>
+std::int32_t FuerJedenTreffer(const TSuchmuster& name, const TSuchmuster& ort, Treffer&& treffer)
 {
 #if defined(ZANDREL_SUCHE_AVX2)
-    if (SucheIntern::BesteStufe == TSuchStufe::Avx2)
-        return SucheIntern::LaufAvx2(lauf);
+    if (SucheIntern::HatAvx2)
+        return SucheIntern::LaufAvx2(name, ort, treffer);
 #endif
-#if defined(__SSE2__)
-    lauf(TStufe<TSuchStufe::Sse2>{});
-#else
-    lauf(TStufe<TSuchStufe::Skalar>{});
-#endif
-}
-
-// Whether upperText, already upper-cased, occurs in field upper-cased: the same answer as
-// Pos(upperText, UpperCase(field)) != 0.
-inline bool EnthaeltGross(std::string_view field, std::string_view upperText) noexcept
-{
-    return TSuchmuster(upperText).In(field);
+    return SucheIntern::Lauf(name, ort, treffer);
 }

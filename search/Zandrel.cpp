@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "About.h"
+#include "Suche.h"
 #include "vcl/Cp1252.h"
 #include "support.h"
 #include "vcl/Grids.h"

@@ -3,7 +3,6 @@
 // switch between the reduced and the complete data set.
 
 #include <cstdint>
-#include <string_view>
 
 #include "BankDaten.h"
 #include "Suche.h"
@@ -29,23 +28,6 @@ public:
 
 extern TZandrelF* ZandrelF;
 
-// Whether an entry is a hit of the search for the two upper-cased inputs: by name and place,
-// by place only or by name only, as the inputs are filled; never when both are empty. The
-// comparisons use instruction set S (see SuchLauf).
-template <TSuchStufe S>
-bool IstTreffer(const TBankSatz& bank, const TSuchmuster& name, const TSuchmuster& ort, TStufe<S> stufe) noexcept
-{
-    if (!name.empty() && !ort.empty())
-        // Both must match; the shorter place field is looked at first, which gives the same
-        // hits with fewer name comparisons.
-        return ort.In(bank.Ort, stufe) && name.In(bank.Bankname, stufe);
-    if (name.empty() && !ort.empty())
-        return ort.In(bank.Ort, stufe);
-    if (!name.empty() && ort.empty())
-        return name.In(bank.Bankname, stufe);
-    return false;
-}
-
 // Writes an entry's four fields, as stored, into a row of the result table.
 void SchreibeZeile(TStringGrid& grid, std::int32_t row, const TBankSatz& bank);
 
@@ -57,13 +39,7 @@ void Suchtreffer(const AnsiString& nameInput, const AnsiString& ortInput, Treffe
     const AnsiString nameText = UpperCase(nameInput);
     const AnsiString ortText = UpperCase(ortInput);
     const TSuchmuster name(nameText), ort(ortText);
-    SuchLauf([&](auto stufe) {
-        for (std::int32_t i = 1; i <= BankAnzahl; ++i) {
-            const TBankSatz& bank = BankDaten[i];
-            if (IstTreffer(bank, name, ort, stufe))
-                treffer(bank);
-        }
-    });
+    FuerJedenTreffer(name, ort, treffer);
 }
 
 // A search's steps on the result table, in one batch: the table emptied down to its header row;

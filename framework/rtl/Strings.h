@@ -10,6 +10,9 @@
 
 #include "rtl/SysUtils.h"
 
+// Reads a short string's whole storage; defined by the bank search's comparison, its one user.
+struct TShortStringStorage;
+
 // A counted string of fixed capacity. Assigning a longer text keeps its first Capacity bytes.
 template <std::size_t Capacity>
 class TShortString {
@@ -35,9 +38,6 @@ public:
     std::size_t size() const noexcept { return length_; }
     bool empty() const noexcept { return length_ == 0; }
     const char* data() const noexcept { return data_; }
-    // All Capacity bytes, which may be read: they are zero from construction on, and those
-    // beyond size() hold older texts.
-    const char* storage() const noexcept { return data_; }
     std::string_view view() const noexcept { return {data_, length_}; }
     AnsiString str() const { return AnsiString(data_, length_); }
     operator std::string_view() const noexcept { return view(); }
@@ -45,7 +45,11 @@ public:
     friend bool operator==(const TShortString& a, std::string_view b) noexcept { return a.view() == b; }
 
 private:
+    friend struct TShortStringStorage;
+
     std::uint8_t length_ = 0;
+    // All Capacity bytes may be read: they are zero from construction on, and those beyond
+    // length_ hold older texts.
     char data_[Capacity] = {};
 };
 

@@ -16,7 +16,7 @@ private:
     AnsiString message_;
 };
 
-// A failed file operation, with the platform's error code.
+// A failed file operation, with its error code (see IoCode).
 class EInOutError : public Exception {
 public:
     explicit EInOutError(int code);
@@ -41,8 +41,9 @@ public:
 // without a text of their own.
 AnsiString IoErrorMessage(int code);
 
-// Error codes of the file layer. They keep the numbers of the original platform, so that
-// messages read the same everywhere.
+// Error codes of the file layer: Windows' error numbers (2 to 32) and the run-time library's
+// own I/O error numbers (100 and up), which the messages are keyed by. A failure gets the
+// same code and message on every system.
 namespace IoCode {
 inline constexpr int FileNotFound = 2;
 inline constexpr int InvalidName = 3;
@@ -54,7 +55,8 @@ inline constexpr int SharingViolation = 32;
 inline constexpr int ReadBeyondEof = 100;
 inline constexpr int DiskFull = 101;
 inline constexpr int InvalidNumericInput = 106;
-// Any other system error e becomes OtherBase + e ("E/A-Fehler 1xxx"), stable per platform.
+// Any other system error e becomes OtherBase + e ("E/A-Fehler 1xxx"); as e is the system's own
+// number, the same failure may show another number on another system.
 inline constexpr int OtherBase = 1000;
 }  // namespace IoCode
 

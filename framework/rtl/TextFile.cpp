@@ -69,7 +69,7 @@ const bool hasAvx2 = [] {
 }();
 #endif
 
-// Elsewhere two searches by the C library do for one.
+// Without AVX2, two memchr calls: the first LF, then the first CR before it.
 const char* FindLineBreak(const char* p, const char* end) noexcept
 {
     const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));

@@ -1,7 +1,7 @@
 #pragma once
-// Reading a text file by lines, with the rules of the original platform:
-// a line ends at LF or CR LF, a CR that is not followed by LF is dropped, a byte 0x1A where
-// a line would begin ends the file, and the last line needs no line end.
+// Reading a text file by lines: a line ends at LF or CR LF, a CR that is not followed by LF is
+// dropped, a byte 0x1A (the end-of-file mark of DOS text files) where a line would begin ends
+// the file, and the last line needs no line end.
 
 #include <algorithm>
 #include <cstddef>
@@ -22,7 +22,8 @@ public:
     TTextReader& operator=(const TTextReader&) = delete;
 
     // True at the end of the data or at a byte 0x1A where a line begins. Raises EInOutError.
-    // Inline for the usual case, a line in the buffer: it is asked once a line.
+    // Inline for the usual case, the next line already in the buffer: the loader asks before
+    // every line.
     bool Eof() { return (pos_ < end_ && buffer_[pos_] != '\x1A') ? false : EofSlow(); }
 
     // Reads the next line into line, without its line end. Only the first keep bytes of the line

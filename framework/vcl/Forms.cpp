@@ -27,7 +27,8 @@ char* fakeArgv[] = {fakeProgram, nullptr};
 
 void SetUpLook()
 {
-    // One look on every desktop, and the original fonts or metric-compatible stand-ins.
+    // One look on every desktop. The layouts name MS Sans Serif and Arial; where those are not
+    // installed, the nearest fonts stand in (Liberation Sans has Arial's widths).
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arial"});
     QFont::insertSubstitutions("arial", {"Arial", "Liberation Sans"});
@@ -84,7 +85,7 @@ TApplication::TApplication()
         ownApp_ = std::make_unique<QApplication>(fakeArgc, fakeArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     SetUpLook();
-    // The program's icon, by the name the original platform looks for.
+    // The program's icon, under MAINICON, its name in the Windows resource script too.
     if (QFile::exists(":/MAINICON"))
         QApplication::setWindowIcon(QIcon(":/MAINICON"));
     Application = this;
@@ -182,8 +183,8 @@ void TForm::InitLayout()
     for (QLabel* label : findChildren<QLabel*>())
         if (label->property("autoSize").toBool())
             label->resize(label->sizeHint());
-    // The stand-in fonts run a little wider than the original ones: a radio button's caption
-    // must not be cut, so the button grows to the right where it needs to.
+    // The stand-in fonts run a little wider than the fonts the layouts name: a radio button's
+    // caption must not be cut, so the button grows to the right where it needs to.
     for (QRadioButton* radio : findChildren<QRadioButton*>())
         if (radio->sizeHint().width() > radio->width())
             radio->resize(radio->sizeHint().width(), radio->height());
@@ -350,7 +351,8 @@ void TForm::ShowModal()
 
     PlaceForModal();
     setWindowModality(Qt::ApplicationModal);
-    // Kept above the main form by the window manager, as the original's owned windows were.
+    // Kept above the main form by the window manager, so that the main form, which takes no
+    // input meanwhile, never hides the modal window.
     if (TForm* main = Application != nullptr ? Application->MainForm() : nullptr; main != nullptr && main != this) {
         create();
         windowHandle()->setTransientParent(main->windowHandle());
@@ -387,7 +389,10 @@ void TForm::closeEvent(QCloseEvent* event)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The dialog keys: Enter, Esc, Tab and the arrow keys, routed as the original platform did.
+// The dialog keys, routed by the form itself, since Qt gives default and cancel buttons a
+// meaning only in a QDialog: Enter presses the focused push button or else the default
+// button, Esc the first cancel button, Tab and Shift+Tab move among the tab stops, and an
+// arrow key on a push button or radio button moves to the neighbouring control in tab order.
 
 namespace {
 bool IsInput(QEvent::Type type)

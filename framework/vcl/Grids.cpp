@@ -18,7 +18,7 @@ const char* const IndexOutOfRange = "Gitterindex au\xDF" "erhalb des g\xFCltigen
 const AnsiString EmptyText;
 
 constexpr int TextOffset = 2;
-// The platform's widths and heights are those of the cell; the grid line lies beyond them.
+// Column widths and row heights are those of the cells; the grid line lies beyond them.
 constexpr int GridLine = 1;
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
 
@@ -29,7 +29,7 @@ QPalette::ColorGroup GroupOf(const QStyleOptionViewItem& option)
     return (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
 }
 
-// Draws the text the way the platform's grid does: at a fixed offset, clipped, never elided.
+// Draws a cell's text at a fixed offset, clipped at the cell's edge, never elided with "...".
 class CellDelegate : public QAbstractItemDelegate {
 public:
     using QAbstractItemDelegate::QAbstractItemDelegate;

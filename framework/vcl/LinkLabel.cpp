@@ -17,7 +17,8 @@ void TLinkLabel::mousePressEvent(QMouseEvent* event)
 
 void TLinkLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // Some platforms deliver the second press of a double click as a press too: drop it.
+    // Some of Qt's platform plugins deliver the second press of a double click as a press too:
+    // drop it.
     if (event->button() == Qt::LeftButton)
         pressed_ = false;
     event->accept();

@@ -301,7 +301,7 @@ void WindowsTest::linksOpenOncePerClick()
     auto* link = AboutF->findChild<TLinkLabel*>(label);
     AboutF->Show();
     QVERIFY(QTest::qWaitForWindowExposed(AboutF));
-    // Through the window, as the platform delivers it.
+    // Through the window, as Qt's platform plugin delivers it.
     QWindow* window = AboutF->windowHandle();
     const QPoint at = link->mapTo(AboutF, QPoint(3, 3));
     if (doubleClick) {

@@ -1,6 +1,7 @@
-// EnthaeltGross and TSuchmuster give the answer of Pos(upperText, UpperCase(field)) != 0 for
-// every field and text, on every instruction set this machine has; a short string's bytes
-// beyond its length, which hold older texts, never count.
+// TSuchmuster::In, the comparison of the bank search, gives the answer of EnthaeltReferenz,
+// Pos(upperText, UpperCase(field)) != 0, for every field and text; a short string's bytes
+// beyond its length, which hold older texts, never count. Each field lives in an allocation of
+// exactly its size, so that a sanitizer sees any read beyond its storage.
 
 #include <gtest/gtest.h>
 
@@ -13,49 +14,6 @@
 
 namespace {
 
-bool Reference(std::string_view field, std::string_view upperText)
-{
-    return Pos(upperText, UpperCase(field)) != 0;
-}
-
-// Calls f with each instruction set of this machine, as a TStufe.
-template <class F>
-void JedeStufe(F f)
-{
-    f(TStufe<TSuchStufe::Skalar>{});
-#if defined(__SSE2__)
-    f(TStufe<TSuchStufe::Sse2>{});
-#endif
-#if defined(ZANDREL_SUCHE_AVX2)
-    if (SucheIntern::BesteStufe == TSuchStufe::Avx2)
-        f(TStufe<TSuchStufe::Avx2>{});
-#endif
-}
-
-// The field in an allocation of exactly its size, so that a sanitizer sees any read beyond it;
-// the answer if every instruction set and EnthaeltGross agree on it, else a failure.
-::testing::AssertionResult Exact(const std::string& field, const std::string& upperText, bool& found)
-{
-    const std::unique_ptr<char[]> bytes(new char[field.size()]);
-    std::memcpy(bytes.get(), field.data(), field.size());
-    const std::string_view view(bytes.get(), field.size());
-    found = EnthaeltGross(view, upperText);
-    const TSuchmuster muster(upperText);
-    ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    JedeStufe([&](auto stufe) {
-        if (muster.In(view, stufe) != found)
-            result = ::testing::AssertionFailure() << "instruction set " << static_cast<int>(stufe()) << " differs";
-    });
-    return result;
-}
-
-bool Exact(const std::string& field, const std::string& upperText)
-{
-    bool found = false;
-    EXPECT_TRUE(Exact(field, upperText, found)) << field << " / " << upperText;
-    return found;
-}
-
 // A short string holding `field` after `older`, in an allocation of exactly its size.
 template <std::size_t N>
 std::unique_ptr<TShortString<N>> Kurz(std::string_view older, std::string_view field)
@@ -66,103 +24,32 @@ std::unique_ptr<TShortString<N>> Kurz(std::string_view older, std::string_view f
     return s;
 }
 
-// Whether every instruction set and the default of TSuchmuster give the reference's answer.
-template <std::size_t N>
-::testing::AssertionResult AlleStufen(const TShortString<N>& field, const std::string& upperText)
-{
-    const bool expected = Reference(field.view(), upperText);
-    const TSuchmuster muster(upperText);
-    ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    if (muster.In(field) != expected)
-        result = ::testing::AssertionFailure() << "the best instruction set differs";
-    JedeStufe([&](auto stufe) {
-        if (muster.In(field, stufe) != expected)
-            result = ::testing::AssertionFailure() << "instruction set " << static_cast<int>(stufe()) << " differs";
-    });
-    return result << " on [" << field.view() << "] of " << N << " for " << upperText;
-}
-
 struct Case {
-    std::string field, text;
-    bool found;
-};
-
-TEST(EnthaeltGross, Cases)
-{
-    const std::string x15(15, 'x'), x49(49, 'x');
-    const Case cases[] = {
-        {"Stadtsparkasse M\xFC" "nchen", "SPARKASSE", true},
-        {"Sparkass", "SPARKASSE", false},
-        {"M\xFC" "nchen", "M\xDC", false},  // umlauts keep their case
-        {"M\xDC" "NCHEN", "M\xDC", true},
-        {"Bank ", " ", true},
-        {"Bank", "", false},
-        {"", "A", false},
-        {"xa", "A", true},
-        {"a", "a", false},  // a small letter never occurs in an upper-cased field
-        {"`{@[", "`{@[", true},  // the neighbours of the letters stay as they are
-        {"`{@[", "@A", false},
-        {x49 + "q", "Q", true},  // in the last, overlapping block
-        {x49 + "q", "XQ", true},
-        {x15 + "ab" + x15, "AB", true},  // across the first block's end
-        {x15 + "ab" + x15, "BA", false},
-        {std::string("a\0b", 3), std::string("A\0B", 3), true},
-        {std::string("ab\0", 3), std::string("B\0\0", 3), false},  // not in the padding
-        {std::string(60, 'y') + "Ende", std::string(30, 'Y') + "ENDE", true},
-        {std::string(60, 'y') + "End", std::string(30, 'Y') + "ENDE", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Exact(c.field, c.text), c.found) << c.field << " / " << c.text;
-        EXPECT_EQ(Reference(c.field, c.text), c.found) << c.field << " / " << c.text;
-    }
-}
-
-// Fields of every length up to 80 over bytes near the letters' edges; texts taken from the
-// field (so that hits are common), changed in one byte, or upper-cased at random.
-TEST(EnthaeltGross, RandomFieldsMatchTheReference)
-{
-    const std::string alphabet = std::string("aAbBzZ @[`{\xFC\xDC\xE4\xC4\x7F\x80\xFF") + std::string(1, '\0');
-    std::mt19937 rng(20240601);
-    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
-    int hits = 0, total = 0;
-    for (int round = 0; round < 200000; ++round) {
-        const std::size_t n = pick(81);
-        std::string field;
-        for (std::size_t k = 0; k < n; ++k)
-            field += alphabet[pick(alphabet.size())];
-        std::string text;
-        if (n > 0 && pick(4) != 0) {
-            const std::size_t at = pick(n);
-            text = field.substr(at, 1 + pick(n - at));
-        } else {
-            for (std::size_t k = 0, len = 1 + pick(8); k < len; ++k)
-                text += alphabet[pick(alphabet.size())];
-        }
-        if (!text.empty() && pick(3) == 0)
-            text[pick(text.size())] = alphabet[pick(alphabet.size())];
-        if (pick(8) != 0)
-            text = UpperCase(text);
-        const bool expected = Reference(field, text);
-        bool found = false;
-        ASSERT_TRUE(Exact(field, text, found)) << "field of " << n << " bytes, text of " << text.size();
-        ASSERT_EQ(found, expected) << "field of " << n << " bytes, text of " << text.size();
-        hits += expected;
-        ++total;
-    }
-    // Both answers must be common for the comparison to mean something.
-    EXPECT_GT(hits, total / 5);
-    EXPECT_GT(total - hits, total / 5);
-}
-
-struct KurzCase {
     std::string older, field, text;
     bool found;
 };
 
-TEST(TSuchmuster, OlderTextBeyondTheLengthNeverCounts)
+TEST(TSuchmuster, Cases)
 {
-    const std::string x40(40, 'x');
-    const KurzCase cases[] = {
+    const std::string x15(15, 'x'), x40(40, 'x'), x49(49, 'x'), q(50, 'q'), Q(50, 'Q');
+    const Case cases[] = {
+        {"", "Stadtsparkasse M\xFC" "nchen", "SPARKASSE", true},
+        {"", "Sparkass", "SPARKASSE", false},
+        {"", "M\xFC" "nchen", "M\xDC", false},  // umlauts keep their case
+        {"", "M\xDC" "NCHEN", "M\xDC", true},
+        {"", "Bank ", " ", true},
+        {"", "Bank", "", false},
+        {"", "", "A", false},
+        {"", "xa", "A", true},
+        {"", "a", "a", false},  // a small letter never occurs in an upper-cased field
+        {"", "`{@[", "`{@[", true},  // the neighbours of the letters stay as they are
+        {"", "`{@[", "@A", false},
+        {"", std::string("a\0b", 3), std::string("A\0B", 3), true},
+        {"", x15 + "ab" + x15, "AB", true},
+        {"", x15 + "ab" + x15, "BA", false},
+        {"", x49 + "q", "Q", true},  // the last start of the last block
+        {"", x49 + "q", "XQ", true},
+        // Bytes beyond the length, which hold an older text.
         {"Berlin", "Bonn", "BERLIN", false},
         {"Berlin", "Bonn", "N", true},
         {"xxBerlin", "xxBer", "BERLIN", false},  // begins within the field, ends beyond it
@@ -170,22 +57,28 @@ TEST(TSuchmuster, OlderTextBeyondTheLengthNeverCounts)
         {"xxBerlin", "xxBerlin", "BERLIN", true},
         {"abc", "", "A", false},
         {"M\xFC" "nchen", "M", "M\xDC", false},
-        {x40 + "Sparkasse", x40 + "Spark", "SPARKASSE", false},  // in a later block
+        {x40 + "Sparkasse", x40 + "Spark", "SPARKASSE", false},  // in the second block
         {x40 + "Sparkasse", x40 + "Sparkasse", "SPARKASSE", true},
-        {std::string(50, 'q'), std::string(50, 'q'), std::string(20, 'Q'), true},  // a text too long for 32 starts
-        {std::string(50, 'q'), std::string(49, 'q'), std::string(40, 'Q'), true},   // one too long for 16
-        {std::string(50, 'q'), std::string(39, 'q'), std::string(40, 'Q'), false},
-        {std::string(50, 'q'), std::string(50, 'q'), std::string(50, 'Q'), true},
+        // Texts that fit a block of 32 starts in 50 bytes, and longer ones.
+        {q, q, Q.substr(0, 19), true},
+        {q, q.substr(0, 30), Q.substr(0, 19), true},
+        {q, q.substr(0, 18), Q.substr(0, 19), false},
+        {q, q.substr(0, 49), Q.substr(0, 20), true},
+        {q, q.substr(0, 39), Q.substr(0, 40), false},
+        {"Die Volksbank Raiffeisenbank eG", "Die Volksbank Raiffeisenbank e", "VOLKSBANK RAIFFEISENBANK EG", false},
+        {"Die Volksbank Raiffeisenbank eG", "Die Volksbank Raiffeisenbank eG", "VOLKSBANK RAIFFEISENBANK EG", true},
+        {q, q, Q, true},
     };
-    for (const KurzCase& c : cases) {
-        EXPECT_EQ(Reference(c.field, c.text), c.found) << c.field << " / " << c.text;
-        EXPECT_TRUE(AlleStufen(*Kurz<50>(c.older, c.field), c.text));
-        EXPECT_TRUE(AlleStufen(*Kurz<29>(c.older, c.field.substr(0, 29)), c.text));
+    for (const Case& c : cases) {
+        EXPECT_EQ(EnthaeltReferenz(c.field, c.text), c.found) << c.field << " / " << c.text;
+        EXPECT_EQ(TSuchmuster(c.text).In(*Kurz<50>(c.older, c.field)), c.found) << c.field << " / " << c.text;
     }
 }
 
-// Short strings of several capacities, of every length, whose bytes beyond the length hold an
-// older text with the searched one, often across the end of the field.
+// Short strings of one capacity, of every length, whose bytes beyond the length hold an older
+// text with the searched one in it, often across the end of the field. The texts are taken
+// from the field (so that hits are common) or drawn at random, then often changed in one byte
+// (a near miss) and mostly upper-cased.
 template <std::size_t N>
 void RandomShortStrings(std::mt19937& rng, int rounds, int& hits, int& total)
 {
@@ -202,6 +95,8 @@ void RandomShortStrings(std::mt19937& rng, int rounds, int& hits, int& total)
         const std::string field = zufall(n);
         std::string text = (n > 0 && pick(3) != 0) ? field.substr(pick(n)) : zufall(1 + pick(std::min<std::size_t>(N, 40)));
         text = text.substr(0, 1 + pick(text.size()));
+        if (pick(3) == 0)
+            text[pick(text.size())] = alphabet[pick(alphabet.size())];
         if (pick(8) != 0)
             text = UpperCase(text);
         std::string older = zufall(N);
@@ -217,23 +112,26 @@ void RandomShortStrings(std::mt19937& rng, int rounds, int& hits, int& total)
             older.replace(at, m, klein);
         }
         const auto s = Kurz<N>(older, field);
-        ASSERT_TRUE(AlleStufen(*s, text)) << " (round " << round << ")";
-        hits += Reference(s->view(), text);
+        const bool expected = EnthaeltReferenz(s->view(), text);
+        ASSERT_EQ(TSuchmuster(text).In(*s), expected)
+            << "[" << s->view() << "] of " << N << " for [" << text << "], round " << round;
+        hits += expected;
         ++total;
     }
 }
 
+// Capacities at and around one block of 32 starts, the fields' 50, and several blocks.
 TEST(TSuchmuster, RandomShortStringsMatchTheReference)
 {
     std::mt19937 rng(20240602);
     int hits = 0, total = 0;
-    RandomShortStrings<1>(rng, 5000, hits, total);
-    RandomShortStrings<5>(rng, 20000, hits, total);
-    RandomShortStrings<16>(rng, 25000, hits, total);
-    RandomShortStrings<29>(rng, 50000, hits, total);
-    RandomShortStrings<50>(rng, 50000, hits, total);
-    RandomShortStrings<64>(rng, 25000, hits, total);
+    RandomShortStrings<5>(rng, 5000, hits, total);
+    RandomShortStrings<32>(rng, 20000, hits, total);
+    RandomShortStrings<33>(rng, 20000, hits, total);
+    RandomShortStrings<50>(rng, 100000, hits, total);
+    RandomShortStrings<64>(rng, 30000, hits, total);
     RandomShortStrings<255>(rng, 25000, hits, total);
+    // Both answers must be common for the comparison to mean something.
     EXPECT_GT(hits, total / 5);
     EXPECT_GT(total - hits, total / 5);
 }

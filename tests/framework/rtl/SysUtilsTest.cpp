@@ -34,7 +34,7 @@ TEST(Exceptions, Messages)
 {
     EXPECT_EQ(ERangeError().Message(), "Fehler bei Bereichspr\xFC" "fung");
     EXPECT_EQ(EIntOverflow().Message(), "Integer\xFC" "berlauf");
-    // One base carries the message for every kind.
+    // Caught as the base class Exception, it still gives its own message.
     try {
         throw ERangeError();
     } catch (const Exception& e) {

@@ -129,7 +129,7 @@ TEST(TextReader, HoldsAReadLockThatKeepsWritersOut)
     const int writer = ::open("f.txt", O_RDWR);
     ASSERT_GE(writer, 0);
     EXPECT_NE(::flock(writer, LOCK_EX | LOCK_NB), 0);
-    // Other readers are welcome.
+    // A second reader may open the file meanwhile.
     EXPECT_EQ(ReadAll("f.txt").size(), 1u);
     reader.Close();
     EXPECT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
