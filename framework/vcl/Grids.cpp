@@ -403,9 +403,36 @@ int TStringGrid::Row() const
 
 int TStringGrid::TopRow() const
 {
-    // Scrolling goes by whole rows, so the bar names the first row shown in full. (At the very
-    // bottom Qt aligns the last row with the edge and a part of the row above the top peeks in.)
+    // Scrolling goes by whole rows, so the bar names the row shown at the top.
     return verticalScrollBar()->value() + model_->Fixed();
+}
+
+void TStringGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        KeepTopRowWhole();
+}
+
+void TStringGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    KeepTopRowWhole();
+}
+
+void TStringGrid::KeepTopRowWhole()
+{
+    // At the end of its range Qt aligns the last row with the bottom edge, which cuts the top
+    // row. The grid scrolls by whole rows: the top row starts at the top, and what is left
+    // below the last row stays empty.
+    QHeaderView* rows = verticalHeader();
+    if (rows->count() == 0)
+        return;
+    const int top = rows->sectionPosition(rows->logicalIndex(verticalScrollBar()->value()));
+    if (top < 0 || rows->offset() == top)
+        return;
+    rows->setOffset(top);
+    viewport()->update();
 }
 
 void TStringGrid::SetCurrentTarget(int col, int row)

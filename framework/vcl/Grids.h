@@ -81,12 +81,17 @@ public:
     // Typing does not look for items.
     void keyboardSearch(const QString& search) override;
 
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+
 private:
     friend class GridInternal::Model;
     friend class GridInternal::FixedRowHeader;
 
     void CheckIndex(int col, int row) const;
     AnsiString& Slot(int col, int row);
+    void KeepTopRowWhole();
     void SetCurrentTarget(int col, int row);
     void ChangeFixedRows(int count);
     void LayoutChanged();

@@ -4,10 +4,12 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 #include <string>
 
+#include "../info/Pixels.h"
 #include "vcl/Grids.h"
 
 namespace {
@@ -48,6 +50,29 @@ bool RowFullyShown(const TStringGrid& grid, int row)
 {
     return grid.viewport()->rect().contains(grid.visualRect(ViewIndex(grid, grid.Col(), row)));
 }
+
+// The rows, grid line included, that fit whole into the viewport.
+int RowsThatFit(const TStringGrid& grid)
+{
+    return grid.viewport()->height() / grid.rowHeight(0);
+}
+
+// The grid's own colour and the header's, set apart from Qt's defaults.
+void SetColours(TStringGrid& grid)
+{
+    QPalette palette = grid.palette();
+    palette.setColor(QPalette::Base, QColor(0xE0F0FF));
+    palette.setColor(QPalette::Button, QColor(0xC8C8C8));
+    grid.setPalette(palette);
+}
+
+// Every pixel of the area in the image has the colour.
+bool AllOf(const QImage& image, const QRect& area, QRgb colour)
+{
+    return BoundingBox(image, area, [&](const QColor& c) { return (c.rgb() & 0xFFFFFF) != (colour & 0xFFFFFF); }).isNull();
+}
+
+enum class Scroll { CtrlEnd, ThumbToBottom, PageDowns, Wheel, TallerAtEnd, ThumbInMiddle };
 }  // namespace
 
 class GridTest : public QObject {
@@ -241,6 +266,70 @@ private slots:
         QCOMPARE(grid->Row(), 98);
         QCOMPARE(grid->TopRow(), top - 1);
         QVERIFY(RowFullyShown(*grid, 98));
+    }
+
+    // The grid scrolls by whole rows: the top row always starts at the top. At the end the last
+    // row is whole, and what is left below it stays empty in the grid's own colour.
+    void wholeRows_data()
+    {
+        QTest::addColumn<Scroll>("scroll");
+        QTest::addColumn<bool>("atEnd");
+        QTest::newRow("Ctrl+End") << Scroll::CtrlEnd << true;
+        QTest::newRow("thumb to the bottom") << Scroll::ThumbToBottom << true;
+        QTest::newRow("Page Down to the end") << Scroll::PageDowns << true;
+        QTest::newRow("wheel to the end") << Scroll::Wheel << true;
+        QTest::newRow("made taller at the end") << Scroll::TallerAtEnd << true;
+        QTest::newRow("thumb in the middle") << Scroll::ThumbInMiddle << false;
+    }
+    void wholeRows()
+    {
+        QFETCH(Scroll, scroll);
+        QFETCH(bool, atEnd);
+        auto grid = MakeGrid(300);
+        SetColours(*grid);
+        QScrollBar* bar = grid->verticalScrollBar();
+        QVERIFY(grid->viewport()->height() % grid->rowHeight(0) != 0);  // a part row is left
+        switch (scroll) {
+        case Scroll::CtrlEnd:
+            QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+            break;
+        case Scroll::ThumbToBottom:
+            bar->setSliderPosition(bar->maximum());
+            break;
+        case Scroll::PageDowns:
+            for (int k = 0; k < 300 && grid->Row() < 299; ++k)
+                QTest::keyClick(grid.get(), Qt::Key_PageDown);
+            break;
+        case Scroll::Wheel:
+            for (int k = 0; k < 300 && bar->value() < bar->maximum(); ++k) {
+                const QPointF at(10, 10);
+                QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(grid->viewport(), &wheel);
+            }
+            break;
+        case Scroll::TallerAtEnd:
+            QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+            grid->resize(grid->width(), grid->height() + grid->rowHeight(0) / 3);
+            break;
+        case Scroll::ThumbInMiddle:
+            bar->setSliderPosition(bar->maximum() / 2);
+            break;
+        }
+        QCOMPARE(bar->value() == bar->maximum(), atEnd);
+        const int top = grid->TopRow();
+        QCOMPARE(top, atEnd ? 300 - RowsThatFit(*grid) : bar->maximum() / 2 + 1);
+        QCOMPARE(grid->rowAt(0), top - 1);
+        QCOMPARE(grid->rowViewportPosition(top - 1), 0);
+        if (!atEnd)
+            return;
+
+        const int below = grid->rowViewportPosition(298) + grid->rowHeight(298);
+        QVERIFY(below < grid->viewport()->height());
+        const QImage image = Grab(grid.get());
+        const QRect viewport = grid->viewport()->geometry();
+        const QRect empty(viewport.left(), viewport.top() + below, viewport.width(), viewport.height() - below);
+        QVERIFY(AllOf(image, empty, grid->palette().color(QPalette::Base).rgb()));
     }
 
     void fixedRowIsHeader_data()
