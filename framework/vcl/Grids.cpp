@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -165,6 +166,19 @@ public:
     explicit FixedRowHeader(TStringGrid& grid) : QHeaderView(Qt::Horizontal, &grid), grid_(grid) {}
 
 protected:
+    // Only the header cells are on the button face; beyond the last column the fixed row is
+    // the grid's own colour, like the rows below it.
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        const int end = length() - offset();
+        if (end >= viewport()->width())
+            return;
+        QPainter painter(viewport());
+        painter.fillRect(QRect(end, 0, viewport()->width() - end, viewport()->height()),
+                         grid_.viewport()->palette().brush(grid_.viewport()->backgroundRole()));
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
         painter->fillRect(rect, grid_.palette().brush(QPalette::Button));

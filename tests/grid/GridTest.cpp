@@ -332,6 +332,36 @@ private slots:
         QVERIFY(AllOf(image, empty, grid->palette().color(QPalette::Base).rgb()));
     }
 
+    // Only the header cells are on the button face; beyond the last column the fixed row is the
+    // grid's own colour, like the rows below it.
+    void beyondTheLastColumn_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("rows fit") << 3;
+        QTest::newRow("with a scroll bar") << 300;
+    }
+    void beyondTheLastColumn()
+    {
+        QFETCH(int, rows);
+        auto grid = MakeGrid(rows);
+        SetColours(*grid);
+        grid->SetDefaultColWidth(90);
+        grid->SetCell(0, 0, "BLZ");
+        const QImage image = Grab(grid.get());
+        const QRect header = grid->horizontalHeader()->geometry();
+        const int end = header.left() + 4 * (90 + 1);
+        QVERIFY(end < header.right());
+        const QRgb base = grid->palette().color(QPalette::Base).rgb();
+        const QRgb button = grid->palette().color(QPalette::Button).rgb();
+
+        QVERIFY(AllOf(image, QRect(QPoint(end, header.top()), header.bottomRight()), base));
+        const QRect viewport = grid->viewport()->geometry();
+        QVERIFY(AllOf(image, QRect(QPoint(end, viewport.top()), viewport.bottomRight()), base));
+        // Each header cell inside its lines, away from the text.
+        for (int c = 0; c < 4; ++c)
+            QVERIFY(AllOf(image, QRect(header.left() + c * 91 + 40, header.top(), 40, header.height() - 1), button));
+    }
+
     void fixedRowIsHeader_data()
     {
         QTest::addColumn<int>("fixed");
