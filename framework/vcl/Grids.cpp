@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -447,6 +448,16 @@ void TStringGrid::KeepTopRowWhole()
         return;
     rows->setOffset(top);
     viewport()->update();
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    // Cells are selected with the mouse and with Shift and the arrow keys only.
+    if (event->matches(QKeySequence::SelectAll)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void TStringGrid::SetCurrentTarget(int col, int row)

@@ -82,6 +82,7 @@ public:
     void keyboardSearch(const QString& search) override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
 
