@@ -6,8 +6,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "../info/Pixels.h"
 #include "vcl/Grids.h"
@@ -149,6 +151,39 @@ private slots:
         QCOMPARE(Shown(*grid, 2, 7), QString("Ulm"));
         QCOMPARE(Shown(*grid, 0, 1), QString("first"));
         QCOMPARE(Shown(*grid, 2, 9), QString());
+    }
+
+    // Texts written and rewritten across the store's pages, shorter and longer than before, one
+    // far beyond the others and one of 10000 bytes, read back as written; also after the
+    // columns were lowered and then raised beyond any count before.
+    void cellTextsKept()
+    {
+        TStringGrid grid;
+        std::map<std::pair<int, int>, std::string> written;
+        auto write = [&](int col, int row, const std::string& text) {
+            grid.SetCell(col, row, text);
+            written[{col, row}] = text;
+        };
+        for (int r = 780; r < 860; ++r)
+            for (int c = 0; c < 5; ++c)
+                write(c, r, std::to_string(r) + std::string(static_cast<std::size_t>((r * 7 + c) % 60), char('a' + c)));
+        for (const char* text : {"kurz", "ein deutlich l\xE4ngerer Text als alle zuvor", "", "mittel"})
+            write(2, 810, text);
+        write(1, 20000, std::string(10000, 'L'));
+        write(4, 0, "Kopf");
+        auto check = [&] {
+            for (const auto& [cell, text] : written)
+                QCOMPARE(grid.Cell(cell.first, cell.second), AnsiString(text));
+            QCOMPARE(grid.Cell(0, 779), AnsiString());
+            QCOMPARE(grid.Cell(0, 860), AnsiString());
+            QCOMPARE(grid.Cell(2, 20000), AnsiString());
+        };
+        check();
+        grid.SetColCount(3);
+        grid.SetColCount(8);
+        check();
+        QCOMPARE(grid.Cell(5, 810), AnsiString());
+        QCOMPARE(grid.Cell(7, 20000), AnsiString());
     }
 
     void clearRow()
