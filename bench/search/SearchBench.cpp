@@ -318,6 +318,80 @@ void BM_PaintOnly(benchmark::State& state, int set)
     ReportPaints(state, viewportPaints->paints - before);
 }
 
+// In the window's place, a grid set up like the window's own that has held no text but the
+// header, as before the first listing after start; the window writes into it while it lives.
+class UnwrittenGrid {
+public:
+    UnwrittenGrid() : own_(ZandrelF->StringGrid1), grid_(own_->parentWidget())
+    {
+        grid_.setGeometry(own_->geometry());
+        grid_.SetColCount(own_->ColCount());
+        grid_.SetDefaultRowHeight(own_->DefaultRowHeight());
+        for (int c = 0; c < own_->ColCount(); ++c) {
+            grid_.SetColWidth(c, own_->ColWidth(c));
+            grid_.SetCell(c, 0, own_->Cell(c, 0));
+        }
+        grid_.SetRowCount(2);
+        grid_.viewport()->installEventFilter(&paints);
+        own_->hide();
+        grid_.show();
+        ZandrelF->StringGrid1 = &grid_;
+    }
+    ~UnwrittenGrid()
+    {
+        ZandrelF->StringGrid1 = own_;
+        grid_.viewport()->removeEventFilter(&paints);
+        own_->show();
+    }
+    UnwrittenGrid(const UnwrittenGrid&) = delete;
+    UnwrittenGrid& operator=(const UnwrittenGrid&) = delete;
+
+    PaintCounter paints;
+
+private:
+    TStringGrid* own_;
+    TStringGrid grid_;
+};
+
+// "Alles anzeigen" through the window into an unwritten grid after `earlier` listings there,
+// with one paint; only the last listing is timed.
+void ListingAfter(benchmark::State& state, int set, int earlier)
+{
+    if (!UseSet(set, state))
+        return;
+    std::vector<int> all(static_cast<std::size_t>(BankAnzahl));
+    for (int i = 0; i < BankAnzahl; ++i)
+        all[static_cast<std::size_t>(i)] = i + 1;
+    int paints = 0;
+    bool listed = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = std::make_unique<UnwrittenGrid>();
+        for (int k = 0; k < earlier; ++k)
+            ZandrelF->Button3->click();
+        QCoreApplication::processEvents();
+        ZandrelF->repaint();
+        paints -= grid->paints.paints;
+        state.ResumeTiming();
+        ZandrelF->Button3->click();
+        Show(Grid(), grid->paints);
+        state.PauseTiming();
+        paints += grid->paints.paints;
+        listed = listed && GridShows(all);
+        grid.reset();
+        state.ResumeTiming();
+    }
+    if (!listed)
+        state.SkipWithError("the grid does not list every entry");
+    ReportPaints(state, paints);
+    state.counters["rows"] = BankAnzahl;
+}
+
+// The first listing after start and a later one, each into a grid of its own: the first should
+// cost at most 1.3 times the later, compared by their medians.
+void BM_FirstListing(benchmark::State& state, int set) { ListingAfter(state, set, 0); }
+void BM_RepeatedListing(benchmark::State& state, int set) { ListingAfter(state, set, 1); }
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -350,6 +424,8 @@ int main(int argc, char** argv)
         reg("Listing/" + s, BM_Listing, set);
         reg("ListingFreshGrid/" + s, BM_ListingFreshGrid, set);
         reg("PaintOnly/" + s, BM_PaintOnly, set);
+        reg("FirstListing/" + s, BM_FirstListing, set);
+        reg("RepeatedListing/" + s, BM_RepeatedListing, set);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,9 +4,14 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include "vcl/Cp1252.h"
 
@@ -15,7 +20,8 @@ const char* const FixedRowsTooMany = "Die Anzahl fester Zeilen mu\xDF kleiner al
 const char* const FixedRowsUnsupported = "Nur 0 oder 1 feste Zeilen sind m\xF6glich";
 const char* const IndexOutOfRange = "Gitterindex au\xDF" "erhalb des g\xFCltigen Bereichs";
 
-const AnsiString EmptyText;
+// Texts share blocks of this size; a longer one than a sixteenth of it gets a block of its own.
+constexpr std::size_t TextBlock = 64 * 1024;
 
 constexpr int TextOffset = 2;
 // Column widths and row heights are those of the cells; the grid line lies beyond them.
@@ -165,6 +171,19 @@ public:
     explicit FixedRowHeader(TStringGrid& grid) : QHeaderView(Qt::Horizontal, &grid), grid_(grid) {}
 
 protected:
+    // Only the header cells are on the button face; beyond the last column the fixed row is
+    // the grid's own colour, like the rows below it.
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        const int end = length() - offset();
+        if (end >= viewport()->width())
+            return;
+        QPainter painter(viewport());
+        painter.fillRect(QRect(end, 0, viewport()->width() - end, viewport()->height()),
+                         grid_.viewport()->palette().brush(grid_.viewport()->backgroundRole()));
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
         painter->fillRect(rect, grid_.palette().brush(QPalette::Button));
@@ -180,6 +199,81 @@ protected:
 private:
     TStringGrid& grid_;
 };
+
+CellTexts::Slot& CellTexts::SlotIn(std::vector<Page>& pages, std::size_t index)
+{
+    const std::size_t page = index / PageSlots, k = index % PageSlots;
+    if (page >= pages.size())
+        pages.resize(page + 1);
+    Page& p = pages[page];
+    if (!p.cells)
+        p.cells = std::make_unique_for_overwrite<Slot[]>(PageSlots);
+    if (k >= p.made) {
+        std::fill(p.cells.get() + p.made, p.cells.get() + k + 1, Slot{nullptr, 0, 0});
+        p.made = k + 1;
+    }
+    return p.cells[k];
+}
+
+void CellTexts::Assign(std::size_t index, std::string_view text)
+{
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("cell text too long");
+    Slot& slot = SlotIn(pages_, index);
+    const auto size = static_cast<std::uint32_t>(text.size());
+    if (size > slot.room) {
+        const auto room = static_cast<std::uint32_t>(
+            std::clamp<std::size_t>(2 * std::size_t{slot.room}, size, std::numeric_limits<std::uint32_t>::max()));
+        char* bytes = Take(room);
+        std::memcpy(bytes, text.data(), size);
+        slot = {bytes, size, room};
+        return;
+    }
+    if (size != 0)
+        std::memmove(slot.data, text.data(), size);
+    slot.size = size;
+}
+
+void CellTexts::Clear(std::size_t first, std::size_t count) noexcept
+{
+    for (std::size_t i = first; i < first + count; ++i) {
+        const std::size_t page = i / PageSlots, k = i % PageSlots;
+        if (page < pages_.size() && k < pages_[page].made)
+            pages_[page].cells[k].size = 0;
+    }
+}
+
+void CellTexts::Widen(std::size_t oldStride, std::size_t newStride)
+{
+    std::vector<Page> wider;
+    for (std::size_t page = 0; page < pages_.size(); ++page) {
+        for (std::size_t k = 0; k < pages_[page].made; ++k) {
+            const Slot& slot = pages_[page].cells[k];
+            if (slot.room == 0)
+                continue;
+            const std::size_t index = page * PageSlots + k;
+            SlotIn(wider, index / oldStride * newStride + index % oldStride) = slot;
+        }
+    }
+    pages_ = std::move(wider);
+}
+
+char* CellTexts::Take(std::size_t bytes)
+{
+    if (bytes > TextBlock / 16) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+        return blocks_.back().get();
+    }
+    if (bytes > freeBytes_) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(TextBlock));
+        free_ = blocks_.back().get();
+        freeBytes_ = TextBlock;
+    }
+    char* const taken = free_;
+    free_ += bytes;
+    freeBytes_ -= bytes;
+    return taken;
+}
 
 }  // namespace GridInternal
 
@@ -231,13 +325,10 @@ void TStringGrid::SetColCount(int count)
     count = std::max(count, 1);
     if (count == colCount_)
         return;
-    if (count > stride_) {
-        std::vector<AnsiString> wider;
-        const std::size_t storedRows = cells_.size() / stride_;
-        wider.resize(storedRows * count);
-        for (std::size_t r = 0; r < storedRows; ++r)
-            std::move(cells_.begin() + r * stride_, cells_.begin() + (r + 1) * stride_, wider.begin() + r * count);
-        cells_ = std::move(wider);
+    // Rows are laid out anew when they get wider; until a text is stored, as wide as the columns.
+    if (count > stride_ || cells_.Empty()) {
+        if (!cells_.Empty())
+            cells_.Widen(stride_, count);
         stride_ = count;
     }
     colWidths_.resize(count, -1);
@@ -293,30 +384,16 @@ void TStringGrid::CheckIndex(int col, int row) const
         throw EInvalidGridOperation(IndexOutOfRange);
 }
 
-const AnsiString& TStringGrid::Stored(int col, int row) const
-{
-    const std::size_t at = static_cast<std::size_t>(row) * stride_ + col;
-    return at < cells_.size() ? cells_[at] : EmptyText;
-}
-
-AnsiString& TStringGrid::Slot(int col, int row)
-{
-    const std::size_t rowStart = static_cast<std::size_t>(row) * stride_;
-    if (cells_.size() < rowStart + stride_)
-        cells_.resize(rowStart + stride_);
-    return cells_[rowStart + col];
-}
-
-const AnsiString& TStringGrid::Cell(int col, int row) const
+AnsiString TStringGrid::Cell(int col, int row) const
 {
     CheckIndex(col, row);
-    return Stored(col, row);
+    return AnsiString(Stored(col, row));
 }
 
 void TStringGrid::SetCell(int col, int row, std::string_view text)
 {
     CheckIndex(col, row);
-    Slot(col, row).assign(text);
+    cells_.Assign(Index(col, row), text);
     if (updateCount_ > 0)
         cellsDirty_ = true;
     else
@@ -326,11 +403,7 @@ void TStringGrid::SetCell(int col, int row, std::string_view text)
 void TStringGrid::ClearRow(int row)
 {
     CheckIndex(0, row);
-    const std::size_t rowStart = static_cast<std::size_t>(row) * stride_;
-    if (rowStart >= cells_.size())
-        return;  // never written
-    for (int c = 0; c < colCount_; ++c)
-        cells_[rowStart + c].clear();
+    cells_.Clear(Index(0, row), static_cast<std::size_t>(colCount_));
     if (updateCount_ > 0)
         cellsDirty_ = true;
     else
@@ -403,9 +476,46 @@ int TStringGrid::Row() const
 
 int TStringGrid::TopRow() const
 {
-    // Scrolling goes by whole rows, so the bar names the first row shown in full. (At the very
-    // bottom Qt aligns the last row with the edge and a part of the row above the top peeks in.)
+    // Scrolling goes by whole rows, so the bar names the row shown at the top.
     return verticalScrollBar()->value() + model_->Fixed();
+}
+
+void TStringGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        KeepTopRowWhole();
+}
+
+void TStringGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    KeepTopRowWhole();
+}
+
+void TStringGrid::KeepTopRowWhole()
+{
+    // At the end of its range Qt aligns the last row with the bottom edge, which cuts the top
+    // row. The grid scrolls by whole rows: the top row starts at the top, and what is left
+    // below the last row stays empty.
+    QHeaderView* rows = verticalHeader();
+    if (rows->count() == 0)
+        return;
+    const int top = rows->sectionPosition(rows->logicalIndex(verticalScrollBar()->value()));
+    if (top < 0 || rows->offset() == top)
+        return;
+    rows->setOffset(top);
+    viewport()->update();
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    // Cells are selected with the mouse and with Shift and the arrow keys only.
+    if (event->matches(QKeySequence::SelectAll)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void TStringGrid::SetCurrentTarget(int col, int row)

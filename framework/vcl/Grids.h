@@ -1,9 +1,11 @@
 #pragma once
 // The string grid of our window layer: a read-only table of 8-bit texts on a QTableView.
-// The texts live in one flat store; the view asks for them only for the cells it paints,
-// so that tens of thousands of rows cost neither objects nor signals per cell.
+// The texts live in the grid's own store; the view asks for them only for the cells it
+// paints, so that tens of thousands of rows cost neither objects nor signals per cell.
 
 #include <QTableView>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,53 @@ public:
 namespace GridInternal {
 class Model;
 class FixedRowHeader;
+
+// The cells' texts by index. Cells come in pages, and the texts' bytes in blocks, that never
+// move once made, so that filling tens of thousands of cells costs neither an allocation per
+// text nor copies as the store grows; a page is made only when one of its cells is written.
+// A cell keeps its room for the next text; a longer one gets new room, at least twice the old,
+// so that what a cell leaves behind stays below what it holds.
+class CellTexts {
+public:
+    // Empty for a cell never written.
+    std::string_view At(std::size_t index) const noexcept
+    {
+        const std::size_t page = index / PageSlots, k = index % PageSlots;
+        if (page >= pages_.size() || k >= pages_[page].made)
+            return {};
+        const Slot& slot = pages_[page].cells[k];
+        return {slot.data, slot.size};
+    }
+    // Whether no text was ever stored.
+    bool Empty() const noexcept { return pages_.empty(); }
+    void Assign(std::size_t index, std::string_view text);
+    // Empties the cells among count from first.
+    void Clear(std::size_t first, std::size_t count) noexcept;
+    // Lays rows of oldStride cells out again with newStride, which is larger.
+    void Widen(std::size_t oldStride, std::size_t newStride);
+
+private:
+    struct Slot {
+        char* data;
+        std::uint32_t size;
+        std::uint32_t room;
+    };
+    static constexpr std::size_t PageSlots = 4096;
+    // The cells from `made` on are not made yet and read as empty, so that a page needs no
+    // pass of its own before they are written.
+    struct Page {
+        std::unique_ptr<Slot[]> cells;
+        std::size_t made = 0;
+    };
+
+    static Slot& SlotIn(std::vector<Page>& pages, std::size_t index);
+    char* Take(std::size_t bytes);
+
+    std::vector<Page> pages_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t freeBytes_ = 0;
+};
 }  // namespace GridInternal
 
 // While FixedRows is 1, grid row 0 is shown by the horizontal header, so that it never scrolls
@@ -55,7 +104,7 @@ public:
 
     // Cells[col, row]. col must lie within ColCount, row may be at or beyond RowCount; a cell
     // never written reads as empty.
-    const AnsiString& Cell(int col, int row) const;
+    AnsiString Cell(int col, int row) const;
     void SetCell(int col, int row, std::string_view text);
     // Sets every cell of the row, within ColCount, to the empty text.
     void ClearRow(int row);
@@ -81,19 +130,25 @@ public:
     // Typing does not look for items.
     void keyboardSearch(const QString& search) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+
 private:
     friend class GridInternal::Model;
     friend class GridInternal::FixedRowHeader;
 
     void CheckIndex(int col, int row) const;
-    AnsiString& Slot(int col, int row);
+    std::size_t Index(int col, int row) const { return static_cast<std::size_t>(row) * stride_ + col; }
+    void KeepTopRowWhole();
     void SetCurrentTarget(int col, int row);
     void ChangeFixedRows(int count);
     void LayoutChanged();
     void Publish();
     void ApplyColWidths();
     QColor LineColor() const;
-    const AnsiString& Stored(int col, int row) const;
+    std::string_view Stored(int col, int row) const { return cells_.At(Index(col, row)); }
 
     GridInternal::Model* model_;
     GridInternal::FixedRowHeader* header_;
@@ -105,9 +160,9 @@ private:
     int defaultRowHeight_ = 24;
     std::vector<int> colWidths_;  // per column, -1 = the default width
 
-    // Row-major with stride_ columns; stride_ only grows, so that texts of columns beyond a
-    // lowered ColCount survive like those of hidden rows.
-    std::vector<AnsiString> cells_;
+    // Row-major with stride_ columns; once a text is stored stride_ only grows, so that texts
+    // of columns beyond a lowered ColCount survive like those of hidden rows.
+    GridInternal::CellTexts cells_;
     int stride_ = 5;
 
     int updateCount_ = 0;

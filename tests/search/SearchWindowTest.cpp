@@ -129,6 +129,7 @@ private slots:
         QTest::newRow("Down on reduced wraps") << "RadioButton2" << int(Qt::Key_Down) << none << "" << "EBankname";
         QTest::newRow("Right in name moves the caret") << "EBankname" << int(Qt::Key_Right) << none << "" << "EBankname";
         QTest::newRow("Down in grid moves the cell") << "StringGrid1" << int(Qt::Key_Down) << none << "" << "StringGrid1";
+        QTest::newRow("Ctrl+A in grid") << "StringGrid1" << int(Qt::Key_A) << int(Qt::ControlModifier) << "" << "StringGrid1";
     }
     void keyRouting()
     {
@@ -146,6 +147,7 @@ private slots:
         QSignalSpy b1(w.form->Button1, &QAbstractButton::clicked);
         QSignalSpy b2(w.form->Button2, &QAbstractButton::clicked);
         QSignalSpy b3(w.form->Button3, &QAbstractButton::clicked);
+        const QModelIndexList selected = w.grid().selectionModel()->selectedIndexes();
 
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
@@ -156,6 +158,8 @@ private slots:
             QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
         QVERIFY(w.form->RadioButton2->isChecked());  // none of these switches the data set
         QCOMPARE(BankAnzahl, 2);
+        // Nor selects cells (with the one data row Down has nowhere to go).
+        QCOMPARE(w.grid().selectionModel()->selectedIndexes(), selected);
     }
 
     // After Alt the menu bar has the keyboard: Esc leaves the menu and Enter chooses the

@@ -4,10 +4,14 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "../info/Pixels.h"
 #include "vcl/Grids.h"
 
 namespace {
@@ -48,6 +52,29 @@ bool RowFullyShown(const TStringGrid& grid, int row)
 {
     return grid.viewport()->rect().contains(grid.visualRect(ViewIndex(grid, grid.Col(), row)));
 }
+
+// The rows, grid line included, that fit whole into the viewport.
+int RowsThatFit(const TStringGrid& grid)
+{
+    return grid.viewport()->height() / grid.rowHeight(0);
+}
+
+// The grid's own colour and the header's, set apart from Qt's defaults.
+void SetColours(TStringGrid& grid)
+{
+    QPalette palette = grid.palette();
+    palette.setColor(QPalette::Base, QColor(0xE0F0FF));
+    palette.setColor(QPalette::Button, QColor(0xC8C8C8));
+    grid.setPalette(palette);
+}
+
+// Every pixel of the area in the image has the colour.
+bool AllOf(const QImage& image, const QRect& area, QRgb colour)
+{
+    return BoundingBox(image, area, [&](const QColor& c) { return (c.rgb() & 0xFFFFFF) != (colour & 0xFFFFFF); }).isNull();
+}
+
+enum class Scroll { CtrlEnd, ThumbToBottom, PageDowns, Wheel, TallerAtEnd, ThumbInMiddle };
 }  // namespace
 
 class GridTest : public QObject {
@@ -124,6 +151,39 @@ private slots:
         QCOMPARE(Shown(*grid, 2, 7), QString("Ulm"));
         QCOMPARE(Shown(*grid, 0, 1), QString("first"));
         QCOMPARE(Shown(*grid, 2, 9), QString());
+    }
+
+    // Texts written and rewritten across the store's pages, shorter and longer than before, one
+    // far beyond the others and one of 10000 bytes, read back as written; also after the
+    // columns were lowered and then raised beyond any count before.
+    void cellTextsKept()
+    {
+        TStringGrid grid;
+        std::map<std::pair<int, int>, std::string> written;
+        auto write = [&](int col, int row, const std::string& text) {
+            grid.SetCell(col, row, text);
+            written[{col, row}] = text;
+        };
+        for (int r = 780; r < 860; ++r)
+            for (int c = 0; c < 5; ++c)
+                write(c, r, std::to_string(r) + std::string(static_cast<std::size_t>((r * 7 + c) % 60), char('a' + c)));
+        for (const char* text : {"kurz", "ein deutlich l\xE4ngerer Text als alle zuvor", "", "mittel"})
+            write(2, 810, text);
+        write(1, 20000, std::string(10000, 'L'));
+        write(4, 0, "Kopf");
+        auto check = [&] {
+            for (const auto& [cell, text] : written)
+                QCOMPARE(grid.Cell(cell.first, cell.second), AnsiString(text));
+            QCOMPARE(grid.Cell(0, 779), AnsiString());
+            QCOMPARE(grid.Cell(0, 860), AnsiString());
+            QCOMPARE(grid.Cell(2, 20000), AnsiString());
+        };
+        check();
+        grid.SetColCount(3);
+        grid.SetColCount(8);
+        check();
+        QCOMPARE(grid.Cell(5, 810), AnsiString());
+        QCOMPARE(grid.Cell(7, 20000), AnsiString());
     }
 
     void clearRow()
@@ -241,6 +301,100 @@ private slots:
         QCOMPARE(grid->Row(), 98);
         QCOMPARE(grid->TopRow(), top - 1);
         QVERIFY(RowFullyShown(*grid, 98));
+    }
+
+    // The grid scrolls by whole rows: the top row always starts at the top. At the end the last
+    // row is whole, and what is left below it stays empty in the grid's own colour.
+    void wholeRows_data()
+    {
+        QTest::addColumn<Scroll>("scroll");
+        QTest::addColumn<bool>("atEnd");
+        QTest::newRow("Ctrl+End") << Scroll::CtrlEnd << true;
+        QTest::newRow("thumb to the bottom") << Scroll::ThumbToBottom << true;
+        QTest::newRow("Page Down to the end") << Scroll::PageDowns << true;
+        QTest::newRow("wheel to the end") << Scroll::Wheel << true;
+        QTest::newRow("made taller at the end") << Scroll::TallerAtEnd << true;
+        QTest::newRow("thumb in the middle") << Scroll::ThumbInMiddle << false;
+    }
+    void wholeRows()
+    {
+        QFETCH(Scroll, scroll);
+        QFETCH(bool, atEnd);
+        auto grid = MakeGrid(300);
+        SetColours(*grid);
+        QScrollBar* bar = grid->verticalScrollBar();
+        QVERIFY(grid->viewport()->height() % grid->rowHeight(0) != 0);  // a part row is left
+        switch (scroll) {
+        case Scroll::CtrlEnd:
+            QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+            break;
+        case Scroll::ThumbToBottom:
+            bar->setSliderPosition(bar->maximum());
+            break;
+        case Scroll::PageDowns:
+            for (int k = 0; k < 300 && grid->Row() < 299; ++k)
+                QTest::keyClick(grid.get(), Qt::Key_PageDown);
+            break;
+        case Scroll::Wheel:
+            for (int k = 0; k < 300 && bar->value() < bar->maximum(); ++k) {
+                const QPointF at(10, 10);
+                QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(grid->viewport(), &wheel);
+            }
+            break;
+        case Scroll::TallerAtEnd:
+            QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+            grid->resize(grid->width(), grid->height() + grid->rowHeight(0) / 3);
+            break;
+        case Scroll::ThumbInMiddle:
+            bar->setSliderPosition(bar->maximum() / 2);
+            break;
+        }
+        QCOMPARE(bar->value() == bar->maximum(), atEnd);
+        const int top = grid->TopRow();
+        QCOMPARE(top, atEnd ? 300 - RowsThatFit(*grid) : bar->maximum() / 2 + 1);
+        QCOMPARE(grid->rowAt(0), top - 1);
+        QCOMPARE(grid->rowViewportPosition(top - 1), 0);
+        if (!atEnd)
+            return;
+
+        const int below = grid->rowViewportPosition(298) + grid->rowHeight(298);
+        QVERIFY(below < grid->viewport()->height());
+        const QImage image = Grab(grid.get());
+        const QRect viewport = grid->viewport()->geometry();
+        const QRect empty(viewport.left(), viewport.top() + below, viewport.width(), viewport.height() - below);
+        QVERIFY(AllOf(image, empty, grid->palette().color(QPalette::Base).rgb()));
+    }
+
+    // Only the header cells are on the button face; beyond the last column the fixed row is the
+    // grid's own colour, like the rows below it.
+    void beyondTheLastColumn_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("rows fit") << 3;
+        QTest::newRow("with a scroll bar") << 300;
+    }
+    void beyondTheLastColumn()
+    {
+        QFETCH(int, rows);
+        auto grid = MakeGrid(rows);
+        SetColours(*grid);
+        grid->SetDefaultColWidth(90);
+        grid->SetCell(0, 0, "BLZ");
+        const QImage image = Grab(grid.get());
+        const QRect header = grid->horizontalHeader()->geometry();
+        const int end = header.left() + 4 * (90 + 1);
+        QVERIFY(end < header.right());
+        const QRgb base = grid->palette().color(QPalette::Base).rgb();
+        const QRgb button = grid->palette().color(QPalette::Button).rgb();
+
+        QVERIFY(AllOf(image, QRect(QPoint(end, header.top()), header.bottomRight()), base));
+        const QRect viewport = grid->viewport()->geometry();
+        QVERIFY(AllOf(image, QRect(QPoint(end, viewport.top()), viewport.bottomRight()), base));
+        // Each header cell inside its lines, away from the text.
+        for (int c = 0; c < 4; ++c)
+            QVERIFY(AllOf(image, QRect(header.left() + c * 91 + 40, header.top(), 40, header.height() - 1), button));
     }
 
     void fixedRowIsHeader_data()
