@@ -222,7 +222,9 @@ private slots:
         const int before = w.grid().RowCount();
         QCOMPARE(before, 1 + 111);  // 7, 70 to 79, 700 to 799
 
-        FailAllocation(1000);
+        // The grid takes room for its cells in pages: the first one of the listing to be made lands
+        // among its rows, and the small allocations of the window system are left alone.
+        FailAllocation(1, 16384);
         w.form->Button3->click();
         QVERIFY(AllocationFailed());
         QCOMPARE(w.errors.size(), std::size_t(1));

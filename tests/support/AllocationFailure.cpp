@@ -10,10 +10,11 @@ namespace {
 // allocate when they please. 0 when none is to fail.
 thread_local long countdown = 0;
 thread_local bool failed = false;
+thread_local std::size_t counted = 0;
 
 void* Allocate(std::size_t size)
 {
-    if (countdown > 0 && --countdown == 0) {
+    if (countdown > 0 && size >= counted && --countdown == 0) {
         failed = true;
         throw std::bad_alloc();
     }
@@ -32,9 +33,10 @@ void* AllocateOrNull(std::size_t size) noexcept
 }
 }  // namespace
 
-void FailAllocation(long n)
+void FailAllocation(long n, std::size_t atLeast)
 {
     countdown = n;
+    counted = atLeast;
     failed = false;
 }
 

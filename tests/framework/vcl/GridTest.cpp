@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "../info/Pixels.h"
+#include "support/Pixels.h"
 #include "vcl/Grids.h"
 
 namespace {
