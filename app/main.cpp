@@ -1,11 +1,11 @@
 // Zandrel: finds German bank sort codes by part of a bank's name and/or place.
 
-#include "Programm.h"
+#include "Startup.h"
 #include "vcl/Forms.h"
 
 int main()
 {
     TApplication application;
-    Programmstart(application);
+    StartProgram(application);
     return application.Run();
 }

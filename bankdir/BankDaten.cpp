@@ -3,30 +3,30 @@
 #include "rtl/TextFile.h"
 
 // Static storage, empty at start: constant-initialised, so it costs nothing until touched.
-constinit TBankTabelle BankDaten;
+constinit TBankTable BankDaten;
 std::int32_t BankAnzahl = 0;
 
-void SetzeBankSatz(TBankSatz& satz, std::string_view line)
+void FillEntry(TBankSatz& entry, std::string_view line)
 {
-    using namespace BankSpalten;
+    using namespace BankColumns;
     if (line.size() >= Read) {
         // A full line, the usual case: fixed sizes, so the copies need no length checks.
-        satz.BLZ.Assign(line.data() + BlzFrom - 1, BlzCount);
-        satz.Bankname.Assign(line.data() + NameFrom - 1, NameCount);
-        satz.PLZ.Assign(line.data() + PlzFrom - 1, PlzCount);
-        satz.Ort.Assign(line.data() + OrtFrom - 1, OrtCount);
+        entry.BLZ.Assign(line.data() + BlzFrom - 1, BlzCount);
+        entry.Bankname.Assign(line.data() + NameFrom - 1, NameCount);
+        entry.PLZ.Assign(line.data() + PlzFrom - 1, PlzCount);
+        entry.Ort.Assign(line.data() + OrtFrom - 1, OrtCount);
         return;
     }
-    satz.BLZ = Copy(line, BlzFrom, BlzCount);
-    satz.Bankname = Copy(line, NameFrom, NameCount);
-    satz.PLZ = Copy(line, PlzFrom, PlzCount);
-    satz.Ort = Copy(line, OrtFrom, OrtCount);
+    entry.BLZ = Copy(line, BlzFrom, BlzCount);
+    entry.Bankname = Copy(line, NameFrom, NameCount);
+    entry.PLZ = Copy(line, PlzFrom, PlzCount);
+    entry.Ort = Copy(line, OrtFrom, OrtCount);
 }
 
-void LadeBankdaten(int datenbestand)
+void LadeBankdaten(int dataSet)
 {
     const char* fileName = nullptr;
-    switch (datenbestand) {
+    switch (dataSet) {
     case 1: fileName = "blz.asc"; break;
     case 2: fileName = "blz2.asc"; break;
     default: throw EInOutError(IoCode::InvalidName);
@@ -34,11 +34,11 @@ void LadeBankdaten(int datenbestand)
 
     TTextReader file(fileName);  // closed on every way out
     AnsiString line;
-    line.reserve(BankSpalten::Read);
+    line.reserve(BankColumns::Read);
     std::int32_t i = 1;
     while (!file.Eof()) {
-        const std::string_view kept = file.ReadLnView(line, BankSpalten::Read);
-        SetzeBankSatz(BankDaten[i], kept);  // the 25001st line raises before it is stored
+        const std::string_view kept = file.ReadLnView(line, BankColumns::Read);
+        FillEntry(BankDaten[i], kept);  // the 25001st line raises before it is stored
         ++i;
     }
     file.Close();

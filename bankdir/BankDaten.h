@@ -16,7 +16,7 @@ struct TBankSatz {
 inline constexpr std::int32_t BankMax = 25000;
 
 // Entries 1 to BankMax; any other index raises ERangeError.
-class TBankTabelle {
+class TBankTable {
 public:
     TBankSatz& operator[](std::int32_t i)
     {
@@ -38,24 +38,24 @@ private:
     std::array<TBankSatz, BankMax> entries_{};
 };
 
-extern TBankTabelle BankDaten;
+extern TBankTable BankDaten;
 
 // Entries read by the last complete load; 0 before the first one.
 extern std::int32_t BankAnzahl;
 
 // Loads data set 1 ("blz.asc", reduced) or 2 ("blz2.asc", complete) from the current directory.
 // Raises EInOutError or ERangeError; a failure leaves BankAnzahl as it was.
-void LadeBankdaten(int datenbestand);
+void LadeBankdaten(int dataSet);
 
 // The columns of a data line.
-namespace BankSpalten {
+namespace BankColumns {
 inline constexpr int BlzFrom = 1, BlzCount = 8;
 inline constexpr int NameFrom = 9, NameCount = 58;
 inline constexpr int PlzFrom = 94, PlzCount = 5;
 inline constexpr int OrtFrom = 99, OrtCount = 29;
 // Nothing from this column on reaches an entry.
 inline constexpr std::size_t Read = 127;
-}  // namespace BankSpalten
+}  // namespace BankColumns
 
 // Fills one entry from one data line by the columns above.
-void SetzeBankSatz(TBankSatz& satz, std::string_view line);
+void FillEntry(TBankSatz& entry, std::string_view line);

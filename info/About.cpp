@@ -10,9 +10,9 @@
 
 TAboutF* AboutF = nullptr;
 
-AnsiString MailLinkFor(const AnsiString& produktName)
+AnsiString MailLinkFor(const AnsiString& productName)
 {
-    return MailLink + produktName;
+    return MailLink + productName;
 }
 
 TAboutF::TAboutF()

@@ -11,7 +11,7 @@ inline constexpr char MailLink[] = "mailto:info@korvell.example?subject=";
 inline constexpr char InternetLink[] = "http://www.korvell.example";
 
 // The e-mail link for a product: its name goes in as it is, unencoded.
-AnsiString MailLinkFor(const AnsiString& produktName);
+AnsiString MailLinkFor(const AnsiString& productName);
 
 class TAboutF : public TForm, private Ui::TAboutF {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "About.h"
-#include "Suche.h"
+#include "Matcher.h"
 #include "vcl/Cp1252.h"
 #include "support.h"
 #include "vcl/Grids.h"
@@ -51,7 +51,7 @@ void TZandrelF::Button1Click(TObject*)
     // Nothing can change the inputs during the pass, so they are read once.
     const AnsiString name = QtToAnsi(EBankname->text());
     const AnsiString ort = QtToAnsi(EOrt->text());
-    SchreibeSuchergebnis(*StringGrid1, [&](auto zeile) { Suchtreffer(name, ort, zeile); });
+    WriteSearchResult(*StringGrid1, [&](auto addRow) { SearchHits(name, ort, addRow); });
 }
 
 void TZandrelF::Button2Click(TObject*) { Close(); }
@@ -62,11 +62,11 @@ void TZandrelF::Button3Click(TObject*)
     TGridUpdate update(grid);
     const std::int32_t n = BankAnzahl;
     for (std::int32_t i = 1; i <= n; ++i)
-        SchreibeZeile(grid, i, BankDaten[i]);
+        WriteRow(grid, i, BankDaten[i]);
     grid.SetRowCount(n + 1);
 }
 
-void SchreibeZeile(TStringGrid& grid, std::int32_t row, const TBankSatz& bank)
+void WriteRow(TStringGrid& grid, std::int32_t row, const TBankSatz& bank)
 {
     grid.SetCell(0, row, bank.BLZ);
     grid.SetCell(1, row, bank.Bankname);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "BankDaten.h"
-#include "Suche.h"
+#include "Matcher.h"
 #include "ui_Zandrel.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
@@ -29,33 +29,33 @@ public:
 extern TZandrelF* ZandrelF;
 
 // Writes an entry's four fields, as stored, into a row of the result table.
-void SchreibeZeile(TStringGrid& grid, std::int32_t row, const TBankSatz& bank);
+void WriteRow(TStringGrid& grid, std::int32_t row, const TBankSatz& bank);
 
-// Hands each loaded entry that the search for the two inputs, as typed, lists to treffer, in
+// Hands each loaded entry that the search for the two inputs, as typed, lists to onHit, in
 // table order.
-template <class Treffer>
-void Suchtreffer(const AnsiString& nameInput, const AnsiString& ortInput, Treffer&& treffer)
+template <class OnHit>
+void SearchHits(const AnsiString& nameInput, const AnsiString& ortInput, OnHit&& onHit)
 {
     const AnsiString nameText = UpperCase(nameInput);
     const AnsiString ortText = UpperCase(ortInput);
-    const TSuchmuster name(nameText), ort(ortText);
-    FuerJedenTreffer(name, ort, treffer);
+    const TSearchPattern name(nameText), ort(ortText);
+    ForEachHit(name, ort, onHit);
 }
 
 // A search's steps on the result table, in one batch: the table emptied down to its header row;
-// then lauf, given a function that fills the next row with a hit and brings that row in, runs the
+// then runPass, given a function that fills the next row with a hit and brings that row in, runs the
 // pass; "Leider keine Daten gefunden!" when no row was filled; the header row fixed again. A
 // failure stops it where it happens.
-template <class Lauf>
-void SchreibeSuchergebnis(TStringGrid& grid, Lauf&& lauf)
+template <class RunPass>
+void WriteSearchResult(TStringGrid& grid, RunPass&& runPass)
 {
     TGridUpdate update(grid);
     grid.SetRowCount(2);
     grid.ClearRow(1);
     grid.SetRowCount(1);
     std::int32_t row = 1;
-    lauf([&](const TBankSatz& bank) {
-        SchreibeZeile(grid, row, bank);
+    runPass([&](const TBankSatz& bank) {
+        WriteRow(grid, row, bank);
         grid.SetRowCount(grid.RowCount() + 1);
         ++row;
     });

@@ -139,25 +139,25 @@ void BM_Floor_ReadAndSplit(benchmark::State& state)
 }
 
 // The fields' bytes of one line (its CR LF or LF taken off), cut short where the line ends.
-void Store(TBankSatz& satz, const char* line, const char* end)
+void Store(TBankSatz& entry, const char* line, const char* end)
 {
     if (end != line && end[-1] == '\r')
         --end;
     const auto length = static_cast<std::size_t>(end - line);
     if (length >= 127) {  // a full line, the usual case: fixed sizes, as a copy by hand would do
-        satz.BLZ.Assign(line, 8);
-        satz.Bankname.Assign(line + 8, 50);
-        satz.PLZ.Assign(line + 93, 5);
-        satz.Ort.Assign(line + 98, 29);
+        entry.BLZ.Assign(line, 8);
+        entry.Bankname.Assign(line + 8, 50);
+        entry.PLZ.Assign(line + 93, 5);
+        entry.Ort.Assign(line + 98, 29);
         return;
     }
     const auto put = [&](auto& field, std::size_t from, std::size_t count) {
         field.Assign(line + from - 1, from > length ? 0 : std::min(count, length - from + 1));
     };
-    put(satz.BLZ, 1, 8);
-    put(satz.Bankname, 9, 50);
-    put(satz.PLZ, 94, 5);
-    put(satz.Ort, 99, 29);
+    put(entry.BLZ, 1, 8);
+    put(entry.Bankname, 9, 50);
+    put(entry.PLZ, 94, 5);
+    put(entry.Ort, 99, 29);
 }
 
 std::array<TBankSatz, BankMax> handTable;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace Bench {
 
 namespace fs = std::filesystem;
 
@@ -95,4 +95,4 @@ private:
     fs::path root_;
 };
 
-}  // namespace bench
+}  // namespace Bench

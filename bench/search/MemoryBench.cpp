@@ -17,7 +17,7 @@
 #include "About.h"
 #include "BankDaten.h"
 #include "BenchData.h"
-#include "Programm.h"
+#include "Startup.h"
 #include "Zandrel.h"
 #include "support.h"
 #include "vcl/Forms.h"
@@ -34,14 +34,14 @@ double MaxRssMiB()
 
 void BM_PeakMemory_CompleteSetListed(benchmark::State& state)
 {
-    bench::DataDirs data;
+    Bench::DataDirs data;
     if (::chdir(data.complete().c_str()) != 0) {
         state.SkipWithError("no data folder");
         return;
     }
     for (auto _ : state) {
         TApplication application;
-        Programmstart(application);
+        StartProgram(application);
         ZandrelF->Show();
         (void)QTest::qWaitForWindowExposed(ZandrelF);
         QCoreApplication::processEvents();

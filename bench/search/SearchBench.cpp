@@ -20,8 +20,8 @@
 #include "About.h"
 #include "BankDaten.h"
 #include "BenchData.h"
-#include "Programm.h"
-#include "Suche.h"
+#include "Matcher.h"
+#include "Startup.h"
 #include "Zandrel.h"
 #include "support.h"
 #include "vcl/Cp1252.h"
@@ -48,7 +48,7 @@ struct DataSet {
 };
 const DataSet Sets[] = {{"table25000", 25000}, {"complete", 0}};  // 0: whatever the set holds
 
-std::unique_ptr<bench::DataDirs> data;
+std::unique_ptr<Bench::DataDirs> data;
 std::unique_ptr<TApplication> app;
 int loadedSet = -1;
 
@@ -216,7 +216,7 @@ void BM_Compare(benchmark::State& state, int set, const Query& q)
     for (auto _ : state) {
         // Counted in a local, not through the reference, which might alias the patterns.
         std::size_t n = 0;
-        Suchtreffer(nameIn, ortIn, [&](const TBankSatz&) { ++n; });
+        SearchHits(nameIn, ortIn, [&](const TBankSatz&) { ++n; });
         hits = n;
         benchmark::DoNotOptimize(hits);
     }
@@ -233,9 +233,9 @@ void BM_GridWrite(benchmark::State& state, int set, const Query& q)
         return;
     const std::vector<int> entries = ReferenceHits(q);
     TimedFromStart(state, [&] {
-        SchreibeSuchergebnis(Grid(), [&](auto zeile) {
+        WriteSearchResult(Grid(), [&](auto addRow) {
             for (const int i : entries)
-                zeile(BankDaten[i]);
+                addRow(BankDaten[i]);
         });
     });
     if (!GridShows(entries))
@@ -398,12 +398,12 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
-    data = std::make_unique<bench::DataDirs>();
+    data = std::make_unique<Bench::DataDirs>();
     if (::chdir(data->complete().c_str()) != 0)
         return 1;
 
     app = std::make_unique<TApplication>();
-    Programmstart(*app);
+    StartProgram(*app);
     ZandrelF->Show();
     QApplication::setActiveWindow(ZandrelF);
     (void)QTest::qWaitForWindowActive(ZandrelF);

@@ -17,12 +17,12 @@
 #include "vcl/Cp1252.h"
 
 namespace {
-const std::vector<BankZeile> Banks = {
+const std::vector<BankFields> Banks = {
     {"10000000", "Bundesbank", "10591", "Berlin"},
     {"10050000", "Berliner Sparkasse", "10889", "Berlin"},
     {"20050550", "Hamburger Sparkasse", "20454", "Hamburg"},
 };
-const std::vector<BankZeile> Complete = {
+const std::vector<BankFields> Complete = {
     {"10000000", "Bundesbank", "10591", "Berlin"},
     {"10010010", "Postbank", "10559", "Berlin"},
     {"10050000", "Berliner Sparkasse", "10889", "Berlin"},
@@ -107,7 +107,7 @@ void ProgramTest::startUp()
     TApplication app;
     CreationWatch watch;
     qApp->installEventFilter(&watch);
-    Programmstart(app);
+    StartProgram(app);
     qApp->removeEventFilter(&watch);
 
     QCOMPARE(watch.created, (QStringList{"TZandrelF Zandrel", "TAboutF Zandrel", "TSupportF Zandrel"}));

@@ -92,7 +92,7 @@ namespace {
 // A line as the converter writes it: sort code, name (58), short name (27), postcode, place (35).
 std::string DataLine(std::string_view blz, std::string_view name, std::string_view plz, std::string_view ort)
 {
-    return Zeile({std::string(blz), Pad(name, 58) + "Kurzname", std::string(plz), Pad(ort, 35)});
+    return LineOf({std::string(blz), Pad(name, 58) + "Kurzname", std::string(plz), Pad(ort, 35)});
 }
 
 // The entry such a line gives: the name keeps 50 bytes, the place 29.

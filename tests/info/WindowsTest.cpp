@@ -24,7 +24,7 @@
 #include "vcl/Shell.h"
 
 namespace {
-const std::vector<BankZeile> Banks = {{"10000000", "Bundesbank", "10591", "Berlin"}};
+const std::vector<BankFields> Banks = {{"10000000", "Bundesbank", "10591", "Berlin"}};
 
 // Shows a form modally, runs `whileShown` while it is up and closes it if that did not. Returns
 // whether `whileShown` left it open.

@@ -13,7 +13,7 @@ namespace {
 const std::string LongName = "Volksbank-Raiffeisenbank-Genossenschaftsbank-Kreditinstitut";  // 59, no blank
 const std::string LongOrt = "Sankt-Peter-Ording-Nordseeheilbad";                                // 33
 
-const std::vector<BankZeile> Banks = {
+const std::vector<BankFields> Banks = {
     {"10000000", "Bundesbank", "10591", "Berlin"},
     {"10050000", "Berliner Sparkasse", "10889", "Berlin"},
     {"70150000", "Stadtsparkasse M\xFCnchen", "80791", "M\xFCnchen"},
@@ -46,10 +46,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("ort");
         QTest::addColumn<QStringList>("found");  // sort codes, in table order; empty: no hit
-        const QStringList sparkassen = {"10050000", "70150000", "20050550", "37050198"};
-        QTest::newRow("name only") << "sparkasse" << "" << sparkassen;
-        QTest::newRow("name capitalised") << "Sparkasse" << "" << sparkassen;
-        QTest::newRow("name upper case") << "SPARKASSE" << "" << sparkassen;
+        const QStringList savingsBanks = {"10050000", "70150000", "20050550", "37050198"};
+        QTest::newRow("name only") << "sparkasse" << "" << savingsBanks;
+        QTest::newRow("name capitalised") << "Sparkasse" << "" << savingsBanks;
+        QTest::newRow("name upper case") << "SPARKASSE" << "" << savingsBanks;
         QTest::newRow("place only") << "" << "Berlin" << QStringList{"10000000", "10050000"};
         QTest::newRow("name and place") << "sparkasse" << "berlin" << QStringList{"10050000"};
         QTest::newRow("name matches, place not") << "Bundesbank" << "Hamburg" << QStringList{};
@@ -119,7 +119,7 @@ private slots:
 
     void everyEntryAHit()
     {
-        std::vector<BankZeile> many(BankMax, BankZeile{"1", "Bank", "1", "Ort"});
+        std::vector<BankFields> many(BankMax, BankFields{"1", "Bank", "1", "Ort"});
         ProgramWindows w(&many, nullptr);
         QCOMPARE(BankAnzahl, BankMax);
         w.Search("bank", "");
@@ -137,7 +137,7 @@ private slots:
 
     void emptyTableFindsNothing()
     {
-        const std::vector<BankZeile> none;
+        const std::vector<BankFields> none;
         ProgramWindows w(&none, nullptr);
         QCOMPARE(BankAnzahl, 0);
         w.Search("bank", "");
@@ -163,7 +163,7 @@ private slots:
 
     void listingAfterALongerListing()
     {
-        const std::vector<BankZeile> three(Banks.begin(), Banks.begin() + 3);
+        const std::vector<BankFields> three(Banks.begin(), Banks.begin() + 3);
         ProgramWindows w(&three, &Banks);
         QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
         w.form->Button3->click();
@@ -175,7 +175,7 @@ private slots:
 
     void listingOfAnEmptyTableUnfixesTheHeader()
     {
-        const std::vector<BankZeile> none;
+        const std::vector<BankFields> none;
         ProgramWindows w(&none, &Banks);
         QCOMPARE(BankAnzahl, 0);
         w.form->Button3->click();
@@ -196,8 +196,8 @@ private slots:
     // A load that fails part-way leaves its first lines in the table under the old count.
     void listingAfterALoadThatFailedPartWay()
     {
-        const std::vector<BankZeile> two(Banks.begin(), Banks.begin() + 2);
-        std::vector<BankZeile> tooMany(BankMax + 1, BankZeile{"99999999", "Zuviel", "1", "X"});
+        const std::vector<BankFields> two(Banks.begin(), Banks.begin() + 2);
+        std::vector<BankFields> tooMany(BankMax + 1, BankFields{"99999999", "Zuviel", "1", "X"});
         ProgramWindows w(&two, &tooMany);
         QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
         QCOMPARE(w.errors.size(), std::size_t(1));
@@ -213,7 +213,7 @@ private slots:
     // row count keeps its old value, the error is shown.
     void listingThatFailsPartWay()
     {
-        std::vector<BankZeile> many;
+        std::vector<BankFields> many;
         for (int i = 1; i <= 2000; ++i)
             many.push_back({std::to_string(10000000 + i), "Raiffeisenbank Musterstadt " + std::to_string(i), "12345",
                             "Neustadt an der Weinstrasse"});

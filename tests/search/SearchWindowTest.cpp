@@ -12,11 +12,11 @@
 #include "vcl/Cp1252.h"
 
 namespace {
-const std::vector<BankZeile> Reduced = {
+const std::vector<BankFields> Reduced = {
     {"10000000", "Bundesbank", "10591", "Berlin"},
     {"20050550", "Hamburger Sparkasse", "20454", "Hamburg"},
 };
-const std::vector<BankZeile> Complete = {
+const std::vector<BankFields> Complete = {
     {"10000000", "Bundesbank", "10591", "Berlin"},
     {"10010010", "Postbank", "10559", "Berlin"},
     {"20050550", "Hamburger Sparkasse", "20454", "Hamburg"},
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(w.Rows(), rowsBefore);  // the rows on show stay
 
         // Clicking the selected button does not load again: change the file to see.
-        TempDir::Write("blz2.asc", Datei({Reduced[0]}));
+        TempDir::Write("blz2.asc", FileOf({Reduced[0]}));
         QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
         QCOMPARE(BankAnzahl, 3);
 

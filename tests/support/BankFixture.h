@@ -11,11 +11,11 @@
 #include "BankDaten.h"
 
 // A bank's four fields: those a data line is written with, and those an entry of the table holds.
-struct BankZeile {
+struct BankFields {
     std::string blz, name, plz, ort;
-    bool operator==(const BankZeile&) const = default;
+    bool operator==(const BankFields&) const = default;
 };
-using Entry = BankZeile;
+using Entry = BankFields;
 
 // Entry i (from 1) of the loaded table, its fields as they are held.
 inline Entry At(std::int32_t i)
@@ -33,7 +33,7 @@ inline std::string Pad(std::string_view s, std::size_t width)
 }
 
 // BLZ in columns 1-8, name 9-66, postcode 94-98, place from 99 on.
-inline std::string Zeile(const BankZeile& b)
+inline std::string LineOf(const BankFields& b)
 {
     return Pad(b.blz, 8) + Pad(b.name, 85) + Pad(b.plz, 5) + b.ort;
 }
@@ -47,10 +47,10 @@ inline std::string Lines(const std::vector<std::string>& lines, std::string_view
     return bytes;
 }
 
-inline std::string Datei(const std::vector<BankZeile>& banks, std::string_view lineEnd = "\r\n")
+inline std::string FileOf(const std::vector<BankFields>& banks, std::string_view lineEnd = "\r\n")
 {
     std::vector<std::string> lines;
     for (const auto& b : banks)
-        lines.push_back(Zeile(b));
+        lines.push_back(LineOf(b));
     return Lines(lines, lineEnd);
 }

@@ -11,7 +11,7 @@
 #include "BankDaten.h"
 #include "About.h"
 #include "BankFixture.h"
-#include "Programm.h"
+#include "Startup.h"
 #include "TempDir.h"
 #include "Zandrel.h"
 #include "support.h"
@@ -30,9 +30,9 @@ public:
 
     // Writes the data files (none when the list is null) and starts the program's windows. Errors
     // are recorded, not shown in a box, until a test clears the sink.
-    ProgramWindows(const std::vector<BankZeile>* reduced, const std::vector<BankZeile>* complete, Start start = Shown)
-        : ProgramWindows(reduced != nullptr ? std::optional<std::string>(Datei(*reduced)) : std::nullopt,
-                         complete != nullptr ? std::optional<std::string>(Datei(*complete)) : std::nullopt, start)
+    ProgramWindows(const std::vector<BankFields>* reduced, const std::vector<BankFields>* complete, Start start = Shown)
+        : ProgramWindows(reduced != nullptr ? std::optional<std::string>(FileOf(*reduced)) : std::nullopt,
+                         complete != nullptr ? std::optional<std::string>(FileOf(*complete)) : std::nullopt, start)
     {
     }
     ProgramWindows(const std::optional<std::string>& reduced, const std::optional<std::string>& complete,
@@ -47,7 +47,7 @@ public:
             errors.push_back({caption, text});
             visibleAtError.push_back(ZandrelF != nullptr && ZandrelF->isVisible());
         });
-        Programmstart(*app);
+        StartProgram(*app);
         form = ZandrelF;
         if (start == Shown)
             Show();

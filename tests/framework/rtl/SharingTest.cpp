@@ -50,7 +50,7 @@ int ErrorCodeOfLoading(std::string& message)
     return 0;
 }
 
-const std::string data = Datei({{"10000000", "Bundesbank", "10591", "Berlin"}});
+const std::string data = FileOf({{"10000000", "Bundesbank", "10591", "Berlin"}});
 }  // namespace
 
 TEST(Sharing, AnOpenHandleDecidesWhetherTheLoaderMayOpen)

@@ -1,4 +1,4 @@
-// TSuchmuster::In, the comparison of the bank search, gives the answer of EnthaeltReferenz,
+// TSearchPattern::In, the comparison of the bank search, gives the answer of ContainsReference,
 // Pos(upperText, UpperCase(field)) != 0, for every field and text; a short string's bytes
 // beyond its length, which hold older texts, never count. Each field lives in an allocation of
 // exactly its size, so that a sanitizer sees any read beyond its storage.
@@ -9,14 +9,14 @@
 #include <random>
 #include <string>
 
-#include "Suche.h"
+#include "Matcher.h"
 #include "rtl/Strings.h"
 
 namespace {
 
 // A short string holding `field` after `older`, in an allocation of exactly its size.
 template <std::size_t N>
-std::unique_ptr<TShortString<N>> Kurz(std::string_view older, std::string_view field)
+std::unique_ptr<TShortString<N>> ShortStringOf(std::string_view older, std::string_view field)
 {
     auto s = std::make_unique<TShortString<N>>();
     s->Assign(older);
@@ -29,7 +29,7 @@ struct Case {
     bool found;
 };
 
-TEST(TSuchmuster, Cases)
+TEST(TSearchPattern, Cases)
 {
     const std::string x15(15, 'x'), x40(40, 'x'), x49(49, 'x'), q(50, 'q'), Q(50, 'Q');
     const Case cases[] = {
@@ -70,8 +70,8 @@ TEST(TSuchmuster, Cases)
         {q, q, Q, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EnthaeltReferenz(c.field, c.text), c.found) << c.field << " / " << c.text;
-        EXPECT_EQ(TSuchmuster(c.text).In(*Kurz<50>(c.older, c.field)), c.found) << c.field << " / " << c.text;
+        EXPECT_EQ(ContainsReference(c.field, c.text), c.found) << c.field << " / " << c.text;
+        EXPECT_EQ(TSearchPattern(c.text).In(*ShortStringOf<50>(c.older, c.field)), c.found) << c.field << " / " << c.text;
     }
 }
 
@@ -84,7 +84,7 @@ void RandomShortStrings(std::mt19937& rng, int rounds, int& hits, int& total)
 {
     const std::string alphabet = std::string("aAbBzZ @[`{\xFC\xDC\x7F\x80\xFF") + std::string(1, '\0');
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
-    auto zufall = [&](std::size_t n) {
+    auto randomText = [&](std::size_t n) {
         std::string s;
         for (std::size_t k = 0; k < n; ++k)
             s += alphabet[pick(alphabet.size())];
@@ -92,28 +92,28 @@ void RandomShortStrings(std::mt19937& rng, int rounds, int& hits, int& total)
     };
     for (int round = 0; round < rounds; ++round) {
         const std::size_t n = pick(N + 1);
-        const std::string field = zufall(n);
-        std::string text = (n > 0 && pick(3) != 0) ? field.substr(pick(n)) : zufall(1 + pick(std::min<std::size_t>(N, 40)));
+        const std::string field = randomText(n);
+        std::string text = (n > 0 && pick(3) != 0) ? field.substr(pick(n)) : randomText(1 + pick(std::min<std::size_t>(N, 40)));
         text = text.substr(0, 1 + pick(text.size()));
         if (pick(3) == 0)
             text[pick(text.size())] = alphabet[pick(alphabet.size())];
         if (pick(8) != 0)
             text = UpperCase(text);
-        std::string older = zufall(N);
+        std::string older = randomText(N);
         const std::size_t m = text.size();
         if (m <= N) {
             // Mostly where it begins within the field and ends beyond it.
             const std::size_t from = n >= m ? n - m + 1 : 0, to = std::min(n, N - m);
             const std::size_t at = (from <= to && pick(4) != 0) ? from + pick(to - from + 1) : pick(N - m + 1);
-            std::string klein = text;
-            for (char& c : klein)
+            std::string mixedCase = text;
+            for (char& c : mixedCase)
                 if (c >= 'A' && c <= 'Z' && pick(2) == 0)
                     c = static_cast<char>(c + ('a' - 'A'));
-            older.replace(at, m, klein);
+            older.replace(at, m, mixedCase);
         }
-        const auto s = Kurz<N>(older, field);
-        const bool expected = EnthaeltReferenz(s->view(), text);
-        ASSERT_EQ(TSuchmuster(text).In(*s), expected)
+        const auto s = ShortStringOf<N>(older, field);
+        const bool expected = ContainsReference(s->view(), text);
+        ASSERT_EQ(TSearchPattern(text).In(*s), expected)
             << "[" << s->view() << "] of " << N << " for [" << text << "], round " << round;
         hits += expected;
         ++total;
@@ -121,7 +121,7 @@ void RandomShortStrings(std::mt19937& rng, int rounds, int& hits, int& total)
 }
 
 // Capacities at and around one block of 32 starts, the fields' 50, and several blocks.
-TEST(TSuchmuster, RandomShortStringsMatchTheReference)
+TEST(TSearchPattern, RandomShortStringsMatchTheReference)
 {
     std::mt19937 rng(20240602);
     int hits = 0, total = 0;

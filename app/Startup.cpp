@@ -1,10 +1,10 @@
-#include "Programm.h"
+#include "Startup.h"
 
 #include "About.h"
 #include "Zandrel.h"
 #include "support.h"
 
-void Programmstart(TApplication& application)
+void StartProgram(TApplication& application)
 {
     application.SetTitle("Zandrel");
     application.CreateForm(ZandrelF);

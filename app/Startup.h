@@ -6,4 +6,4 @@
 // Sets the title "Zandrel" and creates the windows, each once: ZandrelF, AboutF, SupportF. The
 // title comes first, so that every error box bears it, also one of a create handler; the first
 // window created is the main window. All three are hidden afterwards.
-void Programmstart(TApplication& application);
+void StartProgram(TApplication& application);
