@@ -10,10 +10,7 @@
 
 TAboutF* AboutF = nullptr;
 
-AnsiString MailLinkFor(const AnsiString& productName)
-{
-    return MailLink + productName;
-}
+AnsiString MailLinkFor(const AnsiString& productName) { return MailLink + productName; }
 
 TAboutF::TAboutF()
 {

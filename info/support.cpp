@@ -18,7 +18,4 @@ void TSupportF::FormCreate(TObject*)
     SetBorderStyle(FensterRahmen);
 }
 
-void TSupportF::BSchliessenClick(TObject*)
-{
-    Close();
-}
+void TSupportF::BSchliessenClick(TObject*) { Close(); }

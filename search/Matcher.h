@@ -162,7 +162,8 @@ private:
         const __m256i firstMatch = _mm256_cmpeq_epi8(_mm256_or_si256(Load(s + b), Load(firstOr_)), Load(firstTarget_));
         const __m256i lastMatch = _mm256_cmpeq_epi8(_mm256_or_si256(Load(last), Load(lastOr_)), Load(lastTarget_));
         // bzhi keeps the bits below its second operand; at 32 it keeps them all.
-        return _bzhi_u32(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(firstMatch, lastMatch))), StartsFrom(b, n));
+        return _bzhi_u32(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(firstMatch, lastMatch))),
+                         StartsFrom(b, n));
     }
 
     // The blocks after the first, for a field with more than 32 starts; out of line, since
@@ -222,7 +223,8 @@ std::int32_t Pass(const TSearchPattern& name, const TSearchPattern& ort, OnHit& 
 // The pass compiled for AVX2, with every call in it inlined: the vector code inlines only into
 // code compiled for AVX2, and a call per field would take about as long as the comparison.
 template <class OnHit>
-ZANDREL_AVX2 __attribute__((flatten)) std::int32_t PassAvx2(const TSearchPattern& name, const TSearchPattern& ort, OnHit& onHit)
+ZANDREL_AVX2 __attribute__((flatten)) std::int32_t PassAvx2(const TSearchPattern& name, const TSearchPattern& ort,
+                                                            OnHit& onHit)
 {
     return Pass(name, ort, onHit);
 }

@@ -4,8 +4,8 @@
 
 #include "About.h"
 #include "Matcher.h"
-#include "vcl/Cp1252.h"
 #include "support.h"
+#include "vcl/Cp1252.h"
 #include "vcl/Grids.h"
 
 TZandrelF* ZandrelF = nullptr;

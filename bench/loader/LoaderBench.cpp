@@ -35,8 +35,8 @@ std::string TableBytes()
     if (source.empty()) {
         for (int n = 0; n < 1000; ++n) {
             char line[160];
-            std::snprintf(line, sizeof line, "%08d%-58s%-27s%05d%-35s\r\n", 10000000 + n, "Beispielbank f\xFCr Stra\xDF" "enbau",
-                          "Beispielbank", 10000 + n, "Beispielstadt");
+            std::snprintf(line, sizeof line, "%08d%-58s%-27s%05d%-35s\r\n", 10000000 + n,
+                          "Beispielbank f\xFCr Stra\337enbau", "Beispielbank", 10000 + n, "Beispielstadt");
             source.push_back(line);
         }
     }
@@ -56,7 +56,9 @@ const std::filesystem::path& Root()
         return std::filesystem::path(dir);
     }();
     // Registered once root stands, so that it runs before root is destroyed.
-    [[maybe_unused]] static const bool removedAtExit = [] { return std::atexit([] { std::filesystem::remove_all(root); }) == 0; }();
+    [[maybe_unused]] static const bool removedAtExit = [] {
+        return std::atexit([] { std::filesystem::remove_all(root); }) == 0;
+    }();
     return root;
 }
 
@@ -198,7 +200,8 @@ void BM_Floor_ReadSplitAndCopy(benchmark::State& state)
         return a.BLZ == b.BLZ && a.Bankname == b.Bankname && a.PLZ == b.PLZ && a.Ort == b.Ort;
     };
     for (std::int32_t i = 1; i <= BankMax; ++i)
-        if (lines != static_cast<std::size_t>(BankMax) || !same(handTable[static_cast<std::size_t>(i - 1)], BankDaten[i])) {
+        if (lines != static_cast<std::size_t>(BankMax) ||
+            !same(handTable[static_cast<std::size_t>(i - 1)], BankDaten[i])) {
             state.SkipWithError("not the loader's table");
             break;
         }

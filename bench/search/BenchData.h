@@ -56,8 +56,8 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         root_ = pattern;
-        const std::string convert = std::string("'") + ZANDREL_BLZ_CONVERT + "' '" + source.string() + "' '" +
-                                    complete().string() + "'";
+        const std::string convert =
+            std::string("'") + ZANDREL_BLZ_CONVERT + "' '" + source.string() + "' '" + complete().string() + "'";
         if (std::system(convert.c_str()) != 0)
             std::abort();
         fs::create_directories(table());

@@ -54,10 +54,7 @@ private:
 };
 
 // Upper-cases a to z only: umlauts and the sharp s stay as they are.
-constexpr char UpCase(char c) noexcept
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
-}
+constexpr char UpCase(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 inline AnsiString UpperCase(std::string_view s)
 {
@@ -84,5 +81,6 @@ inline std::string_view Copy(std::string_view s, std::int64_t index, std::int64_
     if (count <= 0 || index > static_cast<std::int64_t>(s.size()))
         return {};
     const auto start = static_cast<std::size_t>(index - 1);
-    return s.substr(start, static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(s.size() - start))));
+    return s.substr(
+        start, static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(s.size() - start))));
 }

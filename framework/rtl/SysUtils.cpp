@@ -5,16 +5,16 @@
 
 EInOutError::EInOutError(int code) : Exception(IoErrorMessage(code)), code_(code) {}
 
-ERangeError::ERangeError() : Exception("Fehler bei Bereichspr\xFC" "fung") {}
+ERangeError::ERangeError() : Exception("Fehler bei Bereichspr\374fung") {}
 
-EIntOverflow::EIntOverflow() : Exception("Integer\xFC" "berlauf") {}
+EIntOverflow::EIntOverflow() : Exception("Integer\374berlauf") {}
 
 AnsiString IoErrorMessage(int code)
 {
     switch (code) {
     case IoCode::FileNotFound: return "Datei nicht gefunden";
     case IoCode::InvalidName: return "Ung\xFCltiger Dateiname";
-    case IoCode::TooManyOpenFiles: return "Zu viele ge\xF6" "ffnete Dateien";
+    case IoCode::TooManyOpenFiles: return "Zu viele ge\366ffnete Dateien";
     case IoCode::AccessDenied: return "Dateizugriff verweigert";
     case IoCode::ReadBeyondEof: return "Versuch hinter dem Dateiende zu lesen";
     case IoCode::DiskFull: return "Zu wenig Speicherplatz";

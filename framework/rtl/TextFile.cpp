@@ -97,7 +97,8 @@ const char* SkipCrs(const char* p, const char* end) noexcept
         std::uint64_t word;
         std::memcpy(&word, p, sizeof word);
         if (const std::uint64_t other = word ^ crs; other != 0)
-            return p + (std::endian::native == std::endian::little ? std::countr_zero(other) : std::countl_zero(other)) / 8;
+            return p +
+                   (std::endian::native == std::endian::little ? std::countr_zero(other) : std::countl_zero(other)) / 8;
     }
     while (p < end && *p == '\r')
         ++p;

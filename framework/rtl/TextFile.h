@@ -62,7 +62,7 @@ private:
     static const LineBreakFinder findLineBreak_;
 
     std::string_view ReadLnCopy(AnsiString& line, std::size_t keep);  // every other case
-    bool Fill();  // false at the end of the data
+    bool Fill();                                                      // false at the end of the data
     bool EofSlow();
 
 #ifdef _WIN32

@@ -409,10 +409,8 @@ bool IsInput(QEvent::Type type)
     case QEvent::ShortcutOverride:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-        return true;
-    default:
-        return false;
+    case QEvent::TouchEnd: return true;
+    default: return false;
     }
 }
 }  // namespace
@@ -421,8 +419,8 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
     // A window blocked by a modal display takes no input at all, like a disabled window: also
     // none that is sent to one of its controls directly rather than through the window system.
-    if (blockedBy_ != nullptr && watched->isWidgetType() && IsInput(event->type())
-        && static_cast<QWidget*>(watched)->window() == this)
+    if (blockedBy_ != nullptr && watched->isWidgetType() && IsInput(event->type()) &&
+        static_cast<QWidget*>(watched)->window() == this)
         return true;
     // A key goes to the focused control first; what this filter routes it consumes, so a key
     // is never routed twice on its way up to the window.
@@ -485,8 +483,8 @@ bool TForm::RouteKey(QWidget* focus, QKeyEvent* key)
         // The first cancel button in creation order that can take the focus.
         for (QObject* child : centralWidget()->children()) {
             auto* b = qobject_cast<QPushButton*>(child);
-            if (b != nullptr && b->property("cancel").toBool() && b->isVisible() && b->isEnabled()
-                && b->focusPolicy() != Qt::NoFocus) {
+            if (b != nullptr && b->property("cancel").toBool() && b->isVisible() && b->isEnabled() &&
+                b->focusPolicy() != Qt::NoFocus) {
                 b->click();
                 break;
             }
@@ -517,7 +515,6 @@ bool TForm::RouteKey(QWidget* focus, QKeyEvent* key)
             radio->click();
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

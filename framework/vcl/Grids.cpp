@@ -18,7 +18,7 @@
 namespace {
 const char* const FixedRowsTooMany = "Die Anzahl fester Zeilen mu\xDF kleiner als die Zeilenanzahl sein";
 const char* const FixedRowsUnsupported = "Nur 0 oder 1 feste Zeilen sind m\xF6glich";
-const char* const IndexOutOfRange = "Gitterindex au\xDF" "erhalb des g\xFCltigen Bereichs";
+const char* const IndexOutOfRange = "Gitterindex au\337erhalb des g\xFCltigen Bereichs";
 
 // Texts share blocks of this size; a longer one than a sixteenth of it gets a block of its own.
 constexpr std::size_t TextBlock = 64 * 1024;
@@ -40,8 +40,7 @@ class CellDelegate : public QAbstractItemDelegate {
 public:
     using QAbstractItemDelegate::QAbstractItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QPalette::ColorGroup group = GroupOf(option);
         const bool selected = option.state & QStyle::State_Selected;
@@ -62,10 +61,7 @@ public:
         }
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return option.rect.size();
-    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return option.rect.size(); }
 };
 }  // namespace
 
@@ -76,10 +72,9 @@ namespace GridInternal {
 class Model : public QAbstractTableModel {
 public:
     explicit Model(TStringGrid& grid)
-        : QAbstractTableModel(&grid), grid_(grid), rows_(grid.rowCount_ - grid.fixedRows_),
-          cols_(grid.colCount_), fixed_(grid.fixedRows_)
-    {
-    }
+        : QAbstractTableModel(&grid), grid_(grid), rows_(grid.rowCount_ - grid.fixedRows_), cols_(grid.colCount_),
+          fixed_(grid.fixedRows_)
+    {}
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : cols_; }

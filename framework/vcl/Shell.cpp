@@ -3,15 +3,15 @@
 #include <QWidget>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #undef ShellExecute
 #ifdef _MSC_VER
 #pragma comment(lib, "shell32.lib")
 #endif
 #else
-#include <QProcess>
 #include "vcl/Cp1252.h"
+#include <QProcess>
 #endif
 
 namespace {
@@ -31,13 +31,10 @@ constexpr std::intptr_t Started = 42;
 constexpr std::intptr_t NoAssociation = 31;
 }  // namespace
 
-void SetShellOpenerForTesting(std::function<void(const TShellCall& call)> opener)
-{
-    TestOpener() = std::move(opener);
-}
+void SetShellOpenerForTesting(std::function<void(const TShellCall& call)> opener) { TestOpener() = std::move(opener); }
 
-std::intptr_t ShellExecute(QWidget* owner, const char* operation, const AnsiString& file,
-                           const char* parameters, const char* directory, int showCommand)
+std::intptr_t ShellExecute(QWidget* owner, const char* operation, const AnsiString& file, const char* parameters,
+                           const char* directory, int showCommand)
 {
     if (TestOpener()) {
         TestOpener()({owner, Text(operation), file, Text(parameters), Text(directory), showCommand});

@@ -16,8 +16,8 @@ inline constexpr int SW_SHOWNORMAL = 1;
 // Opens `file` unchanged with the desktop's opener. On Windows the arguments go to ShellExecuteA
 // as they are; elsewhere `xdg-open` gets the text as its only argument and the rest is unused.
 // Returns a value greater than 32 when the opener was started.
-std::intptr_t ShellExecute(QWidget* owner, const char* operation, const AnsiString& file,
-                           const char* parameters, const char* directory, int showCommand);
+std::intptr_t ShellExecute(QWidget* owner, const char* operation, const AnsiString& file, const char* parameters,
+                           const char* directory, int showCommand);
 
 // One call as a test sees it: every argument, a null text as none.
 struct TShellCall {

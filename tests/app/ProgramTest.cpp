@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "support/Modal.h"
-#include "support/ProgramWindows.h"
 #include "About.h"
 #include "support.h"
+#include "support/Modal.h"
+#include "support/ProgramWindows.h"
 #include "vcl/Cp1252.h"
 
 namespace {
@@ -126,12 +126,14 @@ void ProgramTest::startUp()
 
 void ProgramTest::programEndsWhenTheSearchWindowCloses_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("route");
     QTest::addColumn<bool>("infoAndSupportFirst");
-    QTest::newRow("Schlie\xC3\x9F" "en") << "button" << false;
+    QTest::newRow("Schlie\xC3\237en") << "button" << false;
     QTest::newRow("Esc") << "Esc" << false;
     QTest::newRow("close request") << "close" << false;
     QTest::newRow("after Info and Support") << "button" << true;
+    // clang-format on
 }
 
 // The message loop returns, with exit code 0.
@@ -173,10 +175,12 @@ void ProgramTest::programEndsWhenTheSearchWindowCloses()
 
 void ProgramTest::menuShowsItsWindowModally_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("window");
     QTest::newRow("Info") << "Info ..." << "AboutF";
     QTest::newRow("Support") << "Support" << "SupportF";
+    // clang-format on
 }
 
 // The entry's own window, modal, and the handler returns only once it is closed.
@@ -211,10 +215,7 @@ void ProgramTest::menuShowsItsWindowModally()
     QVERIFY(w.form->isVisible());
 }
 
-void ProgramTest::modalWindowBlocksTheSearchWindow_data()
-{
-    menuShowsItsWindowModally_data();
-}
+void ProgramTest::modalWindowBlocksTheSearchWindow_data() { menuShowsItsWindowModally_data(); }
 
 // Clicks and keys sent to the search window's controls change nothing while the window is up;
 // afterwards the search window is active again, as it was.

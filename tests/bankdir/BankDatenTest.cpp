@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "BankDaten.h"
 #include "support/BankFixture.h"
 #include "support/OpenFiles.h"
 #include "support/TempDir.h"
-#include "BankDaten.h"
 
 // The loader's reads go through the test, which can make them fail after failReadsAfter calls
 // with the system's read error (code 30): on Windows ReadFile(), elsewhere read() where the
@@ -161,14 +161,16 @@ TEST(LadeBankdaten, LineAndColumnRules)
         {"0x1A after the last line end", a + "\r\n\x1A", {ea}},
         {"0x1A as the first byte", "\x1A" + a + "\r\n", {}},
         {"empty file", "", {}},
-        {"CR runs dropped", withCrs(a.substr(0, 50)) + longCrs + withCrs(a.substr(50)) + longCrs + "\r\n" + b, {ea, eb}},
+        {"CR runs dropped",
+         withCrs(a.substr(0, 50)) + longCrs + withCrs(a.substr(50)) + longCrs + "\r\n" + b,
+         {ea, eb}},
         {"nothing but CRs", longCrs, {{}}},
         {"7 bytes", "1234567\r\n", {{"1234567", "", "", ""}}},
         {"100 bytes", hundred + "\r\n", {{"12345678", std::string(50, 'n'), "54321", "Or"}}},
         {"name cut at 50", DataLine("1", longName, "1", "x") + "\r\n", {EntryOf("1", longName, "1", "x")}},
         {"bytes kept as they are",
-         DataLine(" 1 2 3", "  kleine Bank f\xFCr Stra\xDF" "e  ", " 01 ", "m\xFCnchen \xC4") + "\r\n",
-         {EntryOf(" 1 2 3", "  kleine Bank f\xFCr Stra\xDF" "e  ", " 01 ", "m\xFCnchen \xC4")}},
+         DataLine(" 1 2 3", "  kleine Bank f\xFCr Stra\337e  ", " 01 ", "m\xFCnchen \xC4") + "\r\n",
+         {EntryOf(" 1 2 3", "  kleine Bank f\xFCr Stra\337e  ", " 01 ", "m\xFCnchen \xC4")}},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -230,8 +232,12 @@ TEST(LadeBankdaten, OpenErrorsChangeNothing)
         const char* message;
     } cases[] = {
         {"missing file", [] { std::filesystem::remove("blz.asc"); }, false, 2, "Datei nicht gefunden"},
-        {"folder", [] { std::filesystem::remove("blz.asc"); std::filesystem::create_directory("blz.asc"); }, false,
-         5, "Dateizugriff verweigert"},
+        {"folder",
+         [] {
+             std::filesystem::remove("blz.asc");
+             std::filesystem::create_directory("blz.asc");
+         },
+         false, 5, "Dateizugriff verweigert"},
         {"held for writing", [] {}, true, 32, "E/A-Fehler 32"},
     };
     for (const auto& c : cases) {

@@ -3,8 +3,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -12,12 +12,12 @@
 #include <map>
 #include <memory>
 
-#include "support/Modal.h"
-#include "support/ProgramWindows.h"
 #include "About.h"
 #include "INI.h"
-#include "support/Pixels.h"
 #include "support.h"
+#include "support/Modal.h"
+#include "support/Pixels.h"
+#include "support/ProgramWindows.h"
 #include "vcl/ColorButton.h"
 #include "vcl/Cp1252.h"
 #include "vcl/LinkLabel.h"
@@ -31,10 +31,11 @@ const std::vector<BankFields> Banks = {{"10000000", "Bundesbank", "10591", "Berl
 bool RunModal(TForm* form, const std::function<void()>& whileShown)
 {
     bool leftOpen = false;
-    const ModalRun run = WhileModal([form] { form->ShowModal(); }, [&](QWidget* modal) {
-        whileShown();
-        leftOpen = modal->isVisible();
-    });
+    const ModalRun run = WhileModal([form] { form->ShowModal(); },
+                                    [&](QWidget* modal) {
+                                        whileShown();
+                                        leftOpen = modal->isVisible();
+                                    });
     if (run.window != form || run.gaveUp)
         QTest::qFail("the form did not come up modally, or did not go", __FILE__, __LINE__);
     return leftOpen;
@@ -50,7 +51,8 @@ bool OnlyColourOutside(const QImage& image, const QList<QRect>& areas, std::uint
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const bool excluded = std::any_of(areas.begin(), areas.end(), [&](const QRect& r) { return r.contains(x, y); });
+            const bool excluded =
+                std::any_of(areas.begin(), areas.end(), [&](const QRect& r) { return r.contains(x, y); });
             if (!excluded && At(image, x, y) != colour) {
                 where = QString("%1,%2 is %3").arg(x).arg(y).arg(At(image, x, y), 6, 16, QChar('0'));
                 return false;
@@ -59,10 +61,7 @@ bool OnlyColourOutside(const QImage& image, const QList<QRect>& areas, std::uint
     return true;
 }
 
-QRect InWindow(QWidget* w)
-{
-    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-}
+QRect InWindow(QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
 bool HasColour(const QImage& image, std::uint32_t colour)
 {
@@ -83,16 +82,13 @@ std::uint32_t Dominant(const QImage& image, const QRect& area)
     return std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
 }
 
-void Click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
-}
+void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); }
 
 // Every argument of a call to the shell.
 QString Described(const TShellCall& call)
 {
     const auto text = [](const std::optional<AnsiString>& t) { return t ? AnsiToQt(*t) : QString("none"); };
-    const QString owner = call.owner == nullptr                  ? QString("none")
+    const QString owner = call.owner == nullptr                   ? QString("none")
                           : call.owner == Application->MainForm() ? QString("main window")
                                                                   : call.owner->objectName();
     return QString("owner: %1, operation: %2, file: %3, parameters: %4, directory: %5, show: %6")
@@ -177,13 +173,13 @@ void WindowsTest::supportShowsTheSettingsColours()
     QVERIFY(HasColour(image.copy(InWindow(number)), 0x000080));
 
     auto* button = SupportF->findChild<TColorButton*>("BSchliessen");
-    QCOMPARE(button->text(), AnsiToQt("Schlie\xDF" "en"));
+    QCOMPARE(button->text(), AnsiToQt("Schlie\337en"));
     QCOMPARE(InWindow(button), QRect(432, 136, 65, 30));
 }
 
 void WindowsTest::aboutShowsTheSettingsColoursAndTitle()
 {
-    QCOMPARE(AboutF->windowTitle(), AnsiToQt("\xDC" "ber dieses Programm..."));
+    QCOMPARE(AboutF->windowTitle(), AnsiToQt("\334ber dieses Programm..."));
     QCOMPARE(AboutF->BorderStyle(), bsToolWindow);
     auto* title = AboutF->findChild<QLabel*>("Label4");
     QCOMPARE(title->text(), QString("Korvell Software - Zandrel"));
@@ -204,8 +200,9 @@ void WindowsTest::aboutShowsTheSettingsColoursAndTitle()
     QList<QRect> drawn{InWindow(logo)};
     for (QLabel* label : AboutF->findChildren<QLabel*>())
         drawn.push_back(InWindow(label));
-    for (const QRect& edge : {QRect(box.left(), box.top(), box.width(), 3), QRect(box.left(), box.bottom() - 2, box.width(), 3),
-                              QRect(box.left(), box.top(), 3, box.height()), QRect(box.right() - 2, box.top(), 3, box.height())})
+    for (const QRect& edge :
+         {QRect(box.left(), box.top(), box.width(), 3), QRect(box.left(), box.bottom() - 2, box.width(), 3),
+          QRect(box.left(), box.top(), 3, box.height()), QRect(box.right() - 2, box.top(), 3, box.height())})
         drawn.push_back(edge);
     QString where;
     QVERIFY2(OnlyColourOutside(image, drawn, 0xE9E9E9, where), qPrintable(where));
@@ -236,21 +233,23 @@ void WindowsTest::linksGoToTheOpener()
     for (const TShellCall& call : opened_)
         calls << Described(call);
     QCOMPARE(calls, (QStringList{
-                         "owner: main window, operation: none, file: mailto:info@korvell.example?subject=Zandrel, "
-                         "parameters: none, directory: none, show: 1",
-                         "owner: main window, operation: none, file: http://www.korvell.example, "
-                         "parameters: none, directory: none, show: 1",
-                     }));
+                        "owner: main window, operation: none, file: mailto:info@korvell.example?subject=Zandrel, "
+                        "parameters: none, directory: none, show: 1",
+                        "owner: main window, operation: none, file: http://www.korvell.example, "
+                        "parameters: none, directory: none, show: 1",
+                    }));
 }
 
 void WindowsTest::linksRunTheDesktopOpener_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("label");
     QTest::addColumn<QByteArray>("link");
     QTest::newRow("e-mail") << "Label31" << QByteArray("mailto:info@korvell.example?subject=Zandrel");
     QTest::newRow("internet") << "Label30" << QByteArray("http://www.korvell.example");
     // No label: handed to the shell directly, as a product name with these would be.
     QTest::newRow("blanks, & and #") << "" << QByteArray("mailto:info@korvell.example?subject=Bank & Co #1");
+    // clang-format on
 }
 
 // A stand-in xdg-open, first on the PATH, records its arguments: the link, as the only one.
@@ -286,12 +285,14 @@ printf '%s\0' "$@" > "$0.part" && mv "$0.part" "$(dirname "$0")/arguments"
 
 void WindowsTest::linksOpenOncePerClick_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("doubleClick");
     QTest::newRow("e-mail, double click") << "Label31" << true;
     QTest::newRow("e-mail, released elsewhere") << "Label31" << false;
     QTest::newRow("internet, double click") << "Label30" << true;
     QTest::newRow("internet, released elsewhere") << "Label30" << false;
+    // clang-format on
 }
 
 void WindowsTest::linksOpenOncePerClick()
@@ -316,10 +317,12 @@ void WindowsTest::linksOpenOncePerClick()
 
 void WindowsTest::mailLinkTakesTheNameUnencoded_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("name");
     QTest::newRow("program") << QByteArray(ProduktName);
-    QTest::newRow("blanks, &, # and umlauts") << QByteArray("Bank & Co #1 \xDC" "berweisung f\xFCr M\xFCller");
+    QTest::newRow("blanks, &, # and umlauts") << QByteArray("Bank & Co #1 \334berweisung f\xFCr M\xFCller");
     QTest::newRow("empty") << QByteArray();
+    // clang-format on
 }
 
 void WindowsTest::mailLinkTakesTheNameUnencoded()
@@ -331,6 +334,7 @@ void WindowsTest::mailLinkTakesTheNameUnencoded()
 
 void WindowsTest::firstModalShowingIsCentredOnTheMainForm_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("form");
     QTest::addColumn<QRect>("main");  // position and size
     QTest::addColumn<QPoint>("expected");
@@ -340,6 +344,7 @@ void WindowsTest::firstModalShowingIsCentredOnTheMainForm_data()
     // (300 - 535) / 2 and (100 - 177) / 2 are cut toward zero: -117 and -38.
     QTest::newRow("smaller main form") << "support" << QRect(200, 150, 300, 100) << QPoint(83, 112);
     QTest::newRow("near the corner") << "support" << QRect(0, 20, 300, 100) << QPoint(0, 0);
+    // clang-format on
 }
 
 void WindowsTest::firstModalShowingIsCentredOnTheMainForm()
@@ -371,9 +376,11 @@ void WindowsTest::firstModalShowingIsCentredOnTheMainForm()
 
 void WindowsTest::laterShowingsComeBackWhereClosed_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("form");
     QTest::newRow("support") << "support";
     QTest::newRow("about") << "about";
+    // clang-format on
 }
 
 void WindowsTest::laterShowingsComeBackWhereClosed()
@@ -391,9 +398,11 @@ void WindowsTest::laterShowingsComeBackWhereClosed()
 
 void WindowsTest::dialogKeysDoNothing_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("form");
     QTest::newRow("support") << "support";
     QTest::newRow("about") << "about";
+    // clang-format on
 }
 
 void WindowsTest::dialogKeysDoNothing()
@@ -418,9 +427,11 @@ void WindowsTest::dialogKeysDoNothing()
 
 void WindowsTest::supportClosesByButtonAndCloseBox_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("button");
-    QTest::newRow("Schlie\xC3\x9F" "en") << true;
+    QTest::newRow("Schlie\xC3\237en") << true;
     QTest::newRow("close box") << false;
+    // clang-format on
 }
 
 void WindowsTest::supportClosesByButtonAndCloseBox()

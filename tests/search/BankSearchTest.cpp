@@ -4,14 +4,14 @@
 #include <QTest>
 #include <fstream>
 
+#include "rtl/Strings.h"
 #include "support/AllocationFailure.h"
 #include "support/ProgramWindows.h"
-#include "rtl/Strings.h"
 #include "vcl/Cp1252.h"
 
 namespace {
 const std::string LongName = "Volksbank-Raiffeisenbank-Genossenschaftsbank-Kreditinstitut";  // 59, no blank
-const std::string LongOrt = "Sankt-Peter-Ording-Nordseeheilbad";                                // 33
+const std::string LongOrt = "Sankt-Peter-Ording-Nordseeheilbad";                             // 33
 
 const std::vector<BankFields> Banks = {
     {"10000000", "Bundesbank", "10591", "Berlin"},
@@ -43,6 +43,7 @@ class BankSearchTest : public QObject {
 private slots:
     void inputs_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("ort");
         QTest::addColumn<QStringList>("found");  // sort codes, in table order; empty: no hit
@@ -66,6 +67,7 @@ private slots:
         QTest::newRow("name of 51") << Q(LongName.substr(0, 51)) << "" << QStringList{};
         QTest::newRow("place of 29") << "" << Q(LongOrt.substr(0, 29)) << QStringList{"87654321"};
         QTest::newRow("place of 30") << "" << Q(LongOrt.substr(0, 30)) << QStringList{};
+        // clang-format on
     }
     void inputs()
     {
@@ -201,7 +203,7 @@ private slots:
         ProgramWindows w(&two, &tooMany);
         QTest::mouseClick(w.form->RadioButton1, Qt::LeftButton);
         QCOMPARE(w.errors.size(), std::size_t(1));
-        QCOMPARE(w.errors[0].text, AnsiString("Fehler bei Bereichspr\xFC" "fung."));
+        QCOMPARE(w.errors[0].text, AnsiString("Fehler bei Bereichspr\374fung."));
         QCOMPARE(BankAnzahl, 2);
         w.form->Button3->click();
         QCOMPARE(Blzs(w), (std::vector<std::string>{"99999999", "99999999"}));
@@ -256,7 +258,8 @@ private slots:
         for (std::string line; std::getline(in, line);) {
             line.resize(134, ' ');
             raw.push_back(line);
-            converted += line.substr(0, 8) + line.substr(9, 58) + line.substr(107, 27) + line.substr(67, 5) + line.substr(72, 35) + "\r\n";
+            converted += line.substr(0, 8) + line.substr(9, 58) + line.substr(107, 27) + line.substr(67, 5) +
+                         line.substr(72, 35) + "\r\n";
         }
         QVERIFY(raw.size() > 1000);
         ProgramWindows w(std::optional<std::string>(converted), std::nullopt);
@@ -265,7 +268,8 @@ private slots:
         const struct {
             const char* name;
             const char* ort;
-        } queries[] = {{"sparkasse", ""}, {"", "m\xFCnchen"}, {"volksbank", "berlin"}, {"deutsche bank", "k\xF6ln"}, {" eg", ""}};
+        } queries[] = {
+            {"sparkasse", ""}, {"", "m\xFCnchen"}, {"volksbank", "berlin"}, {"deutsche bank", "k\xF6ln"}, {" eg", ""}};
         for (const auto& q : queries) {
             std::vector<std::string> expected;
             const std::string name = UpperCase(q.name), ort = UpperCase(q.ort);
@@ -274,7 +278,8 @@ private slots:
                 const bool nameOk = bankname.find(name) != std::string::npos;
                 const bool ortOk = place.find(ort) != std::string::npos;
                 if ((name.empty() || nameOk) && (ort.empty() || ortOk) && !(name.empty() && ort.empty()))
-                    expected.push_back(line.substr(0, 8) + "|" + line.substr(9, 50) + "|" + line.substr(67, 5) + "|" + line.substr(72, 29));
+                    expected.push_back(line.substr(0, 8) + "|" + line.substr(9, 50) + "|" + line.substr(67, 5) + "|" +
+                                       line.substr(72, 29));
             }
             QVERIFY2(!expected.empty(), q.name);
             w.Search(Q(q.name), Q(q.ort));

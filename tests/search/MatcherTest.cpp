@@ -33,15 +33,15 @@ TEST(TSearchPattern, Cases)
 {
     const std::string x15(15, 'x'), x40(40, 'x'), x49(49, 'x'), q(50, 'q'), Q(50, 'Q');
     const Case cases[] = {
-        {"", "Stadtsparkasse M\xFC" "nchen", "SPARKASSE", true},
+        {"", "Stadtsparkasse M\374nchen", "SPARKASSE", true},
         {"", "Sparkass", "SPARKASSE", false},
-        {"", "M\xFC" "nchen", "M\xDC", false},  // umlauts keep their case
-        {"", "M\xDC" "NCHEN", "M\xDC", true},
+        {"", "M\374nchen", "M\xDC", false},  // umlauts keep their case
+        {"", "M\334NCHEN", "M\xDC", true},
         {"", "Bank ", " ", true},
         {"", "Bank", "", false},
         {"", "", "A", false},
         {"", "xa", "A", true},
-        {"", "a", "a", false},  // a small letter never occurs in an upper-cased field
+        {"", "a", "a", false},       // a small letter never occurs in an upper-cased field
         {"", "`{@[", "`{@[", true},  // the neighbours of the letters stay as they are
         {"", "`{@[", "@A", false},
         {"", std::string("a\0b", 3), std::string("A\0B", 3), true},
@@ -56,7 +56,7 @@ TEST(TSearchPattern, Cases)
         {"xxBerlin", "xxBerli", "BERLIN", false},
         {"xxBerlin", "xxBerlin", "BERLIN", true},
         {"abc", "", "A", false},
-        {"M\xFC" "nchen", "M", "M\xDC", false},
+        {"M\374nchen", "M", "M\xDC", false},
         {x40 + "Sparkasse", x40 + "Spark", "SPARKASSE", false},  // in the second block
         {x40 + "Sparkasse", x40 + "Sparkasse", "SPARKASSE", true},
         // Texts that fit a block of 32 starts in 50 bytes, and longer ones.
@@ -71,7 +71,8 @@ TEST(TSearchPattern, Cases)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ContainsReference(c.field, c.text), c.found) << c.field << " / " << c.text;
-        EXPECT_EQ(TSearchPattern(c.text).In(*ShortStringOf<50>(c.older, c.field)), c.found) << c.field << " / " << c.text;
+        EXPECT_EQ(TSearchPattern(c.text).In(*ShortStringOf<50>(c.older, c.field)), c.found)
+            << c.field << " / " << c.text;
     }
 }
 
@@ -93,7 +94,8 @@ void RandomShortStrings(std::mt19937& rng, int rounds, int& hits, int& total)
     for (int round = 0; round < rounds; ++round) {
         const std::size_t n = pick(N + 1);
         const std::string field = randomText(n);
-        std::string text = (n > 0 && pick(3) != 0) ? field.substr(pick(n)) : randomText(1 + pick(std::min<std::size_t>(N, 40)));
+        std::string text =
+            (n > 0 && pick(3) != 0) ? field.substr(pick(n)) : randomText(1 + pick(std::min<std::size_t>(N, 40)));
         text = text.substr(0, 1 + pick(text.size()));
         if (pick(3) == 0)
             text[pick(text.size())] = alphabet[pick(alphabet.size())];

@@ -77,6 +77,7 @@ private slots:
 
     void errorDisplayText_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QByteArray>("shown");
         QTest::newRow("letter") << QByteArray("Datei nicht gefunden") << QByteArray("Datei nicht gefunden.");
@@ -88,6 +89,7 @@ private slots:
         QTest::newRow("comma") << QByteArray("a,") << QByteArray("a,");
         QTest::newRow("empty") << QByteArray("") << QByteArray("");
         QTest::newRow("umlaut") << QByteArray("Bereichspr\xFC") << QByteArray("Bereichspr\xFC.");
+        // clang-format on
     }
     void errorDisplayText()
     {
@@ -98,6 +100,7 @@ private slots:
 
     void keyRouting_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
@@ -130,6 +133,7 @@ private slots:
         QTest::newRow("Right in name moves the caret") << "EBankname" << int(Qt::Key_Right) << none << "" << "EBankname";
         QTest::newRow("Down in grid moves the cell") << "StringGrid1" << int(Qt::Key_Down) << none << "" << "StringGrid1";
         QTest::newRow("Ctrl+A in grid") << "StringGrid1" << int(Qt::Key_A) << int(Qt::ControlModifier) << "" << "StringGrid1";
+        // clang-format on
     }
     void keyRouting()
     {
@@ -211,11 +215,13 @@ private slots:
     // An arrow key that moves the focus onto the unselected radio button clicks it.
     void arrowOntoRadioButtonSwitches_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
         QTest::newRow("Down on list all") << "Button3" << int(Qt::Key_Down);
         QTest::newRow("Up on reduced") << "RadioButton2" << int(Qt::Key_Up);
         QTest::newRow("Left on reduced") << "RadioButton2" << int(Qt::Key_Left);
+        // clang-format on
     }
     void arrowOntoRadioButtonSwitches()
     {
@@ -279,7 +285,8 @@ private slots:
     {
         ProgramWindows w(&Reduced, &Complete);
         // Typed as text, as an input method would deliver it.
-        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("M\u00fcnchen \u20ac \u0141 \U0001F600"));
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                        QString::fromUtf8("M\u00fcnchen \u20ac \u0141 \U0001F600"));
         QApplication::sendEvent(w.form->EBankname, &typed);
         QCOMPARE(QtToAnsi(w.form->EBankname->text()), AnsiString("M\xFCnchen \x80 ? ?"));
     }

@@ -33,10 +33,7 @@ inline std::string Pad(std::string_view s, std::size_t width)
 }
 
 // BLZ in columns 1-8, name 9-66, postcode 94-98, place from 99 on.
-inline std::string LineOf(const BankFields& b)
-{
-    return Pad(b.blz, 8) + Pad(b.name, 85) + Pad(b.plz, 5) + b.ort;
-}
+inline std::string LineOf(const BankFields& b) { return Pad(b.blz, 8) + Pad(b.name, 85) + Pad(b.plz, 5) + b.ort; }
 
 // Each line followed by the line end.
 inline std::string Lines(const std::vector<std::string>& lines, std::string_view end = "\r\n")

@@ -6,15 +6,9 @@
 #include <QWidget>
 #include <cstdint>
 
-inline QImage Grab(QWidget* widget)
-{
-    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+inline QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-inline std::uint32_t At(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
+inline std::uint32_t At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
 // The smallest rectangle holding every pixel that passes the test.
 template <class Test>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "BankDaten.h"
 #include "About.h"
+#include "BankDaten.h"
 #include "BankFixture.h"
 #include "Startup.h"
 #include "TempDir.h"
@@ -33,8 +33,7 @@ public:
     ProgramWindows(const std::vector<BankFields>* reduced, const std::vector<BankFields>* complete, Start start = Shown)
         : ProgramWindows(reduced != nullptr ? std::optional<std::string>(FileOf(*reduced)) : std::nullopt,
                          complete != nullptr ? std::optional<std::string>(FileOf(*complete)) : std::nullopt, start)
-    {
-    }
+    {}
     ProgramWindows(const std::optional<std::string>& reduced, const std::optional<std::string>& complete,
                    Start start = Shown)
     {
@@ -77,7 +76,8 @@ public:
     {
         std::vector<std::string> rows;
         for (int r = 1; r < grid().RowCount(); ++r)
-            rows.push_back(grid().Cell(0, r) + "|" + grid().Cell(1, r) + "|" + grid().Cell(2, r) + "|" + grid().Cell(3, r));
+            rows.push_back(grid().Cell(0, r) + "|" + grid().Cell(1, r) + "|" + grid().Cell(2, r) + "|" +
+                           grid().Cell(3, r));
         return rows;
     }
 

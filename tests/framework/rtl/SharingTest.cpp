@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "support/BankFixture.h"
-#include "support/TempDir.h"
 #include "BankDaten.h"
 #include "rtl/TextFile.h"
+#include "support/BankFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -20,8 +20,7 @@ public:
     Handle(const char* name, DWORD access, DWORD share)
         : h_(::CreateFileA(name, access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)),
           error_(h_ == INVALID_HANDLE_VALUE ? ::GetLastError() : 0)
-    {
-    }
+    {}
     ~Handle()
     {
         if (h_ != INVALID_HANDLE_VALUE)

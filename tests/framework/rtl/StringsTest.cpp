@@ -43,7 +43,7 @@ TEST(Copy, ClampedToTheString)
         std::int64_t index, count;
         const char* result;
     } cases[] = {
-        {1, 3, "abc"}, {2, 2, "bc"}, {4, 10, "def"}, {6, 5, "f"}, {7, 1, ""},
+        {1, 3, "abc"}, {2, 2, "bc"}, {4, 10, "def"}, {6, 5, "f"},        {7, 1, ""},
         {0, 2, "ab"},  {1, 0, ""},   {3, -1, ""},    {1, 100, "abcdef"},
     };
     for (const auto& c : cases)

@@ -12,7 +12,7 @@ TEST(IoErrorMessage, ByCode)
     } cases[] = {
         {2, "Datei nicht gefunden"},
         {3, "Ung\xFCltiger Dateiname"},
-        {4, "Zu viele ge\xF6" "ffnete Dateien"},
+        {4, "Zu viele ge\366ffnete Dateien"},
         {5, "Dateizugriff verweigert"},
         {100, "Versuch hinter dem Dateiende zu lesen"},
         {101, "Zu wenig Speicherplatz"},
@@ -32,13 +32,13 @@ TEST(IoErrorMessage, ByCode)
 
 TEST(Exceptions, Messages)
 {
-    EXPECT_EQ(ERangeError().Message(), "Fehler bei Bereichspr\xFC" "fung");
-    EXPECT_EQ(EIntOverflow().Message(), "Integer\xFC" "berlauf");
+    EXPECT_EQ(ERangeError().Message(), "Fehler bei Bereichspr\374fung");
+    EXPECT_EQ(EIntOverflow().Message(), "Integer\374berlauf");
     // Caught as the base class Exception, it still gives its own message.
     try {
         throw ERangeError();
     } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Fehler bei Bereichspr\xFC" "fung");
+        EXPECT_STREQ(e.what(), "Fehler bei Bereichspr\374fung");
     }
 }
 
@@ -48,9 +48,21 @@ TEST(IoCodeFromErrno, Mapping)
         int err;
         int code;
     } cases[] = {
-        {ENOENT, 2},  {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},   {EMFILE, 4},
-        {ENFILE, 4},  {EACCES, 5},  {EPERM, 5},        {EISDIR, 5},  {ENOMEM, 8},
-        {EIO, 30},    {EAGAIN, 32}, {EWOULDBLOCK, 32}, {ETXTBSY, 32}, {ENOSPC, 1000 + ENOSPC},
+        {ENOENT, 2},
+        {ENOTDIR, 3},
+        {ENAMETOOLONG, 3},
+        {ELOOP, 3},
+        {EMFILE, 4},
+        {ENFILE, 4},
+        {EACCES, 5},
+        {EPERM, 5},
+        {EISDIR, 5},
+        {ENOMEM, 8},
+        {EIO, 30},
+        {EAGAIN, 32},
+        {EWOULDBLOCK, 32},
+        {ETXTBSY, 32},
+        {ENOSPC, 1000 + ENOSPC},
         {EROFS, 1000 + EROFS},
     };
     for (const auto& c : cases)

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "rtl/TextFile.h"
 #include "support/OpenFiles.h"
 #include "support/TempDir.h"
-#include "rtl/TextFile.h"
 
 namespace {
 std::vector<std::string> ReadAll(const std::string& name, std::size_t keep = TTextReader::KeepAll)
@@ -52,13 +52,13 @@ TEST(TextReader, LineRules)
         {"a\n\n", {"a", ""}},
         {"\n", {""}},
         {"a\r\n\r\n", {"a", ""}},
-        {"ab\rcd\n", {"abcd"}},          // a lone CR is dropped, the line goes on
+        {"ab\rcd\n", {"abcd"}},  // a lone CR is dropped, the line goes on
         {"ab\r\r\ncd", {"ab", "cd"}},
         {"\r", {""}},
-        {"a\n\x1A" "b\n", {"a"}},        // 0x1A where a line begins ends the file
-        {"\x1A" "abc", {}},
-        {"a\x1A" "b\n", {"a\x1A" "b"}},  // inside a line it is a character
-        {"a\r\x1A" "b", {"a\x1A" "b"}},
+        {"a\n\032b\n", {"a"}},  // 0x1A where a line begins ends the file
+        {"\032abc", {}},
+        {"a\032b\n", {"a\032b"}},  // inside a line it is a character
+        {"a\r\032b", {"a\032b"}},
         {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
     };
     TempDir dir;

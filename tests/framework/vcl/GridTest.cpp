@@ -36,10 +36,7 @@ QModelIndex ViewIndex(const TStringGrid& grid, int col, int row)
     return grid.model()->index(row - grid.FixedRows(), col);
 }
 
-QString Shown(const TStringGrid& grid, int col, int row)
-{
-    return ViewIndex(grid, col, row).data().toString();
-}
+QString Shown(const TStringGrid& grid, int col, int row) { return ViewIndex(grid, col, row).data().toString(); }
 
 void MoveTo(TStringGrid& grid, int col, int row)
 {
@@ -54,10 +51,7 @@ bool RowFullyShown(const TStringGrid& grid, int row)
 }
 
 // The rows, grid line included, that fit whole into the viewport.
-int RowsThatFit(const TStringGrid& grid)
-{
-    return grid.viewport()->height() / grid.rowHeight(0);
-}
+int RowsThatFit(const TStringGrid& grid) { return grid.viewport()->height() / grid.rowHeight(0); }
 
 // The grid's own colour and the header's, set apart from Qt's defaults.
 void SetColours(TStringGrid& grid)
@@ -71,7 +65,8 @@ void SetColours(TStringGrid& grid)
 // Every pixel of the area in the image has the colour.
 bool AllOf(const QImage& image, const QRect& area, QRgb colour)
 {
-    return BoundingBox(image, area, [&](const QColor& c) { return (c.rgb() & 0xFFFFFF) != (colour & 0xFFFFFF); }).isNull();
+    return BoundingBox(image, area, [&](const QColor& c) { return (c.rgb() & 0xFFFFFF) != (colour & 0xFFFFFF); })
+        .isNull();
 }
 
 enum class Scroll { CtrlEnd, ThumbToBottom, PageDowns, Wheel, TallerAtEnd, ThumbInMiddle };
@@ -113,6 +108,7 @@ private slots:
 
     void rowCountClamped_data()
     {
+        // clang-format off
         QTest::addColumn<int>("requested");
         QTest::addColumn<int>("rowCount");
         QTest::addColumn<int>("fixedRows");
@@ -121,6 +117,7 @@ private slots:
         QTest::newRow("one") << 1 << 1 << 0;
         QTest::newRow("two") << 2 << 2 << 1;
         QTest::newRow("many") << 25001 << 25001 << 1;
+        // clang-format on
     }
     void rowCountClamped()
     {
@@ -204,6 +201,7 @@ private slots:
 
     void fixedRowsRefused_data()
     {
+        // clang-format off
         QTest::addColumn<int>("rowCount");
         QTest::addColumn<int>("fixed");
         QTest::addColumn<bool>("rowCountMessage");
@@ -212,6 +210,7 @@ private slots:
         QTest::newRow("single row") << 1 << 1 << true;
         QTest::newRow("more than one") << 5 << 2 << false;
         QTest::newRow("negative") << 5 << -1 << false;
+        // clang-format on
     }
     void fixedRowsRefused()
     {
@@ -234,12 +233,14 @@ private slots:
     // Any change of the fixed rows goes to the first cell below them, at the top.
     void fixedRowsChangeGoesToTop_data()
     {
+        // clang-format off
         QTest::addColumn<int>("startFixed");
         QTest::addColumn<int>("newFixed");  // -1: by SetRowCount(1)
         QTest::addColumn<int>("row");
         QTest::newRow("1 to 0") << 1 << 0 << 0;
         QTest::newRow("0 to 1") << 0 << 1 << 1;
         QTest::newRow("by row count 1") << 1 << -1 << 0;
+        // clang-format on
     }
     void fixedRowsChangeGoesToTop()
     {
@@ -263,6 +264,7 @@ private slots:
 
     void rowCountAndCurrentCell_data()
     {
+        // clang-format off
         QTest::addColumn<int>("newCount");
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("topKept");
@@ -270,6 +272,7 @@ private slots:
         QTest::newRow("at current") << 80 << 79 << false;
         QTest::newRow("just above current") << 81 << 80 << true;
         QTest::newRow("raised") << 300 << 80 << true;
+        // clang-format on
     }
     void rowCountAndCurrentCell()
     {
@@ -307,6 +310,7 @@ private slots:
     // row is whole, and what is left below it stays empty in the grid's own colour.
     void wholeRows_data()
     {
+        // clang-format off
         QTest::addColumn<Scroll>("scroll");
         QTest::addColumn<bool>("atEnd");
         QTest::newRow("Ctrl+End") << Scroll::CtrlEnd << true;
@@ -315,6 +319,7 @@ private slots:
         QTest::newRow("wheel to the end") << Scroll::Wheel << true;
         QTest::newRow("made taller at the end") << Scroll::TallerAtEnd << true;
         QTest::newRow("thumb in the middle") << Scroll::ThumbInMiddle << false;
+        // clang-format on
     }
     void wholeRows()
     {
@@ -325,12 +330,8 @@ private slots:
         QScrollBar* bar = grid->verticalScrollBar();
         QVERIFY(grid->viewport()->height() % grid->rowHeight(0) != 0);  // a part row is left
         switch (scroll) {
-        case Scroll::CtrlEnd:
-            QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
-            break;
-        case Scroll::ThumbToBottom:
-            bar->setSliderPosition(bar->maximum());
-            break;
+        case Scroll::CtrlEnd: QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier); break;
+        case Scroll::ThumbToBottom: bar->setSliderPosition(bar->maximum()); break;
         case Scroll::PageDowns:
             for (int k = 0; k < 300 && grid->Row() < 299; ++k)
                 QTest::keyClick(grid.get(), Qt::Key_PageDown);
@@ -347,9 +348,7 @@ private slots:
             QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
             grid->resize(grid->width(), grid->height() + grid->rowHeight(0) / 3);
             break;
-        case Scroll::ThumbInMiddle:
-            bar->setSliderPosition(bar->maximum() / 2);
-            break;
+        case Scroll::ThumbInMiddle: bar->setSliderPosition(bar->maximum() / 2); break;
         }
         QCOMPARE(bar->value() == bar->maximum(), atEnd);
         const int top = grid->TopRow();
@@ -371,9 +370,11 @@ private slots:
     // grid's own colour, like the rows below it.
     void beyondTheLastColumn_data()
     {
+        // clang-format off
         QTest::addColumn<int>("rows");
         QTest::newRow("rows fit") << 3;
         QTest::newRow("with a scroll bar") << 300;
+        // clang-format on
     }
     void beyondTheLastColumn()
     {
@@ -399,9 +400,11 @@ private slots:
 
     void fixedRowIsHeader_data()
     {
+        // clang-format off
         QTest::addColumn<int>("fixed");
         QTest::newRow("fixed") << 1;
         QTest::newRow("not fixed") << 0;
+        // clang-format on
     }
     void fixedRowIsHeader()
     {

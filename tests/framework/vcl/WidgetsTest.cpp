@@ -28,10 +28,12 @@ private slots:
 
 void WidgetsTest::gradientRunsFromStartToEnd_data()
 {
+    // clang-format off
     QTest::addColumn<int>("direction");
     QTest::addColumn<QSize>("size");
     QTest::newRow("top to bottom") << int(TGradientPanel::drTopToBottom) << QSize(40, 51);
     QTest::newRow("left to right") << int(TGradientPanel::drLeftToRight) << QSize(60, 12);
+    // clang-format on
 }
 
 void WidgetsTest::gradientRunsFromStartToEnd()
@@ -57,17 +59,20 @@ void WidgetsTest::gradientRunsFromStartToEnd()
         // Evenly: every step darkens by the same amount, give or take rounding.
         if (along > 0) {
             const int step = qRed(at(along - 1, 0)) - qRed(at(along, 0));
-            QVERIFY2(step >= 0xE9 / (length - 1) && step <= 0xE9 / (length - 1) + 1, qPrintable(QString::number(along)));
+            QVERIFY2(step >= 0xE9 / (length - 1) && step <= 0xE9 / (length - 1) + 1,
+                     qPrintable(QString::number(along)));
         }
     }
 }
 
 void WidgetsTest::gradientCaptionIsPlacedByAlignmentAndPadding_data()
 {
+    // clang-format off
     QTest::addColumn<Qt::Alignment>("alignment");
     QTest::newRow("top left") << Qt::Alignment(Qt::AlignLeft | Qt::AlignTop);
     QTest::newRow("bottom right") << Qt::Alignment(Qt::AlignRight | Qt::AlignBottom);
     QTest::newRow("centre") << Qt::Alignment(Qt::AlignCenter);
+    // clang-format on
 }
 
 void WidgetsTest::gradientCaptionIsPlacedByAlignmentAndPadding()
@@ -108,7 +113,7 @@ void WidgetsTest::colorButtonPressedTurnsBevelAndMovesCaptionDown()
 {
     TColorButton button;
     button.resize(65, 30);
-    button.setText("Schlie\u00DF" "en");
+    button.setText("Schlie\u00DFen");
     QFont font("Liberation Sans");
     font.setPixelSize(11);
     button.setFont(font);
@@ -159,6 +164,7 @@ void WidgetsTest::colorButtonClicksOnceAndDoesNotStayDown()
 
 void WidgetsTest::linkLabelClicks_data()
 {
+    // clang-format off
     // Steps: p/r press/release of the primary button inside, R release outside, d the double
     // click event, s/t press/release of the secondary button, k Return and Space keys.
     QTest::addColumn<QString>("steps");
@@ -171,6 +177,7 @@ void WidgetsTest::linkLabelClicks_data()
     QTest::newRow("secondary button") << "st" << 0;
     QTest::newRow("release without press") << "r" << 0;
     QTest::newRow("keys") << "k" << 0;
+    // clang-format on
 }
 
 void WidgetsTest::linkLabelClicks()
