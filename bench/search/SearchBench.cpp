@@ -363,7 +363,7 @@ void ListingAfter(benchmark::State& state, int set, int earlier)
     for (int i = 0; i < BankAnzahl; ++i)
         all[static_cast<std::size_t>(i)] = i + 1;
     int paints = 0;
-    bool listed = true;
+    bool checked = false, listed = false;
     for (auto _ : state) {
         state.PauseTiming();
         auto grid = std::make_unique<UnwrittenGrid>();
@@ -377,7 +377,12 @@ void ListingAfter(benchmark::State& state, int set, int earlier)
         Show(Grid(), grid->paints);
         state.PauseTiming();
         paints += grid->paints.paints;
-        listed = listed && GridShows(all);
+        // Checked once: reading every cell back leaves the allocator a heap of small free
+        // blocks that the next listing's first allocation would have to sort.
+        if (!checked) {
+            listed = GridShows(all);
+            checked = true;
+        }
         grid.reset();
         state.ResumeTiming();
     }
