@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "About.h"
-#include "Matcher.h"
 #include "support.h"
 #include "vcl/Cp1252.h"
 #include "vcl/Grids.h"

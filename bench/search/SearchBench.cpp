@@ -121,6 +121,15 @@ std::vector<int> ReferenceHits(const Query& q)
     return hits;
 }
 
+// Every loaded entry, 1 to BankAnzahl: what the listing shows.
+std::vector<int> AllEntries()
+{
+    std::vector<int> all(static_cast<std::size_t>(BankAnzahl));
+    for (int i = 0; i < BankAnzahl; ++i)
+        all[static_cast<std::size_t>(i)] = i + 1;
+    return all;
+}
+
 bool GridShows(const std::vector<int>& entries)
 {
     const TStringGrid& g = Grid();
@@ -248,60 +257,11 @@ void BM_Listing(benchmark::State& state, int set)
 {
     if (!UseSet(set, state))
         return;
-    std::vector<int> all(static_cast<std::size_t>(BankAnzahl));
-    for (int i = 0; i < BankAnzahl; ++i)
-        all[static_cast<std::size_t>(i)] = i + 1;
+    const std::vector<int> all = AllEntries();
     TimedFromStart(state, [&] { ZandrelF->Button3->click(); });
     if (!GridShows(all))
         state.SkipWithError("the grid does not list every entry");
     state.counters["rows"] = BankAnzahl;
-}
-
-// The listing's writes into a grid that has never held texts, as on the first listing after
-// start: every long text needs its own allocation.
-void BM_ListingFreshGrid(benchmark::State& state, int set)
-{
-    if (!UseSet(set, state))
-        return;
-    const int n = BankAnzahl;
-    int paints = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto grid = std::make_unique<TStringGrid>(ZandrelF->StringGrid1->parentWidget());
-        PaintCounter counter;
-        grid->viewport()->installEventFilter(&counter);
-        grid->setGeometry(Grid().geometry());
-        grid->SetDefaultRowHeight(18);
-        grid->SetColCount(4);
-        const int widths[] = {64, 250, 40, 120};
-        for (int c = 0; c < 4; ++c)
-            grid->SetColWidth(c, widths[c]);
-        grid->SetRowCount(2);
-        grid->show();
-        QCoreApplication::processEvents();
-        ZandrelF->repaint();
-        paints -= counter.paints;
-        state.ResumeTiming();
-        {
-            TGridUpdate update(*grid);
-            for (std::int32_t i = 1; i <= n; ++i) {
-                const TBankSatz& bank = BankDaten[i];
-                grid->SetCell(0, i, bank.BLZ);
-                grid->SetCell(1, i, bank.Bankname);
-                grid->SetCell(2, i, bank.PLZ);
-                grid->SetCell(3, i, bank.Ort);
-            }
-            grid->SetRowCount(n + 1);
-        }
-        Show(*grid, counter);
-        paints += counter.paints;
-        state.PauseTiming();
-        grid->viewport()->removeEventFilter(&counter);
-        grid.reset();
-        state.ResumeTiming();
-    }
-    ReportPaints(state, paints);
-    state.counters["rows"] = n;
 }
 
 // One paint of the visible rows of the full listing, nothing else.
@@ -359,9 +319,7 @@ void ListingAfter(benchmark::State& state, int set, int earlier)
 {
     if (!UseSet(set, state))
         return;
-    std::vector<int> all(static_cast<std::size_t>(BankAnzahl));
-    for (int i = 0; i < BankAnzahl; ++i)
-        all[static_cast<std::size_t>(i)] = i + 1;
+    const std::vector<int> all = AllEntries();
     int paints = 0;
     bool checked = false, listed = false;
     for (auto _ : state) {
@@ -427,7 +385,6 @@ int main(int argc, char** argv)
             reg("GridWrite/" + std::string(q.label) + "/" + s, BM_GridWrite, set, q);
         }
         reg("Listing/" + s, BM_Listing, set);
-        reg("ListingFreshGrid/" + s, BM_ListingFreshGrid, set);
         reg("PaintOnly/" + s, BM_PaintOnly, set);
         reg("FirstListing/" + s, BM_FirstListing, set);
         reg("RepeatedListing/" + s, BM_RepeatedListing, set);
