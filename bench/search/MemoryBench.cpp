@@ -63,9 +63,6 @@ void BM_PeakMemory_CompleteSetListed(benchmark::State& state)
         QCoreApplication::processEvents();
         state.counters["rows"] = ZandrelF->StringGrid1->RowCount() - 1;
         state.counters["maxrss_listed_MiB"] = MaxRssMiB();
-        ZandrelF = nullptr;
-        AboutF = nullptr;
-        SupportF = nullptr;
     }
 }
 

@@ -395,9 +395,6 @@ int main(int argc, char** argv)
     Grid().viewport()->removeEventFilter(viewportPaints);
     delete viewportPaints;
     app.reset();
-    ZandrelF = nullptr;
-    AboutF = nullptr;
-    SupportF = nullptr;
     data.reset();
     return 0;
 }

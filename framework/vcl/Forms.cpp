@@ -93,9 +93,11 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
-    // Forms go first, the QApplication last.
+    // Forms go first, the newest first, then the references to them; the QApplication last.
     while (!forms_.empty())
         forms_.pop_back();
+    for (const auto& forget : forgets_)
+        forget();
     if (Application == this)
         Application = nullptr;
 }

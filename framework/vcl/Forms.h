@@ -41,10 +41,12 @@ public:
     void SetTitle(const AnsiString& title) { title_ = title; }
 
     // Creates a form, owned by the application, and runs its create handler under the guard.
-    // The first form created is the main form.
+    // The first form created is the main form. The reference, which must outlive the
+    // application, is set back to null when the application ends and the form with it.
     template <class T>
     void CreateForm(T*& reference)
     {
+        forgets_.emplace_back([&reference] { reference = nullptr; });
         reference = new T();
         Adopt(reference);
     }
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<QApplication> ownApp_;
     AnsiString title_;
     std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<std::function<void()>> forgets_;  // one per CreateForm, for its reference
     TForm* mainForm_ = nullptr;
     ErrorSink errorSink_;
 };

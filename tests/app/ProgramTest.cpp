@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -96,32 +95,33 @@ private slots:
     void errorBoxAtStart();
 };
 
-// The title first, then the three windows in order, the first the main window, none shown.
+// The title first, then the three windows in order, the first the main window, none shown; the
+// references to the windows are null again once the application has ended.
 void ProgramTest::startUp()
 {
-    const auto forget = qScopeGuard([] {
-        ZandrelF = nullptr;
-        AboutF = nullptr;
-        SupportF = nullptr;
-    });
-    TApplication app;
-    CreationWatch watch;
-    qApp->installEventFilter(&watch);
-    StartProgram(app);
-    qApp->removeEventFilter(&watch);
+    {
+        TApplication app;
+        CreationWatch watch;
+        qApp->installEventFilter(&watch);
+        StartProgram(app);
+        qApp->removeEventFilter(&watch);
 
-    QCOMPARE(watch.created, (QStringList{"TZandrelF Zandrel", "TAboutF Zandrel", "TSupportF Zandrel"}));
-    QCOMPARE(app.Title(), AnsiString("Zandrel"));
-    QCOMPARE(app.Forms().size(), std::size_t(3));
-    QCOMPARE(app.Forms()[0].get(), static_cast<TForm*>(ZandrelF));
-    QCOMPARE(app.Forms()[1].get(), static_cast<TForm*>(AboutF));
-    QCOMPARE(app.Forms()[2].get(), static_cast<TForm*>(SupportF));
-    QCOMPARE(app.MainForm(), static_cast<TForm*>(ZandrelF));
-    for (const auto& form : app.Forms())
-        QVERIFY(!form->isVisible());
-    // The create handlers have run.
-    QCOMPARE(AboutF->Color(), 0xE9E9E9u);
-    QCOMPARE(SupportF->Color(), 0xE9E9E9u);
+        QCOMPARE(watch.created, (QStringList{"TZandrelF Zandrel", "TAboutF Zandrel", "TSupportF Zandrel"}));
+        QCOMPARE(app.Title(), AnsiString("Zandrel"));
+        QCOMPARE(app.Forms().size(), std::size_t(3));
+        QCOMPARE(app.Forms()[0].get(), static_cast<TForm*>(ZandrelF));
+        QCOMPARE(app.Forms()[1].get(), static_cast<TForm*>(AboutF));
+        QCOMPARE(app.Forms()[2].get(), static_cast<TForm*>(SupportF));
+        QCOMPARE(app.MainForm(), static_cast<TForm*>(ZandrelF));
+        for (const auto& form : app.Forms())
+            QVERIFY(!form->isVisible());
+        // The create handlers have run.
+        QCOMPARE(AboutF->Color(), 0xE9E9E9u);
+        QCOMPARE(SupportF->Color(), 0xE9E9E9u);
+    }
+    QVERIFY(ZandrelF == nullptr);
+    QVERIFY(AboutF == nullptr);
+    QVERIFY(SupportF == nullptr);
 }
 
 void ProgramTest::programEndsWhenTheSearchWindowCloses_data()

@@ -51,13 +51,7 @@ public:
         if (start == Shown)
             Show();
     }
-    ~ProgramWindows()
-    {
-        app.reset();
-        ZandrelF = nullptr;
-        AboutF = nullptr;
-        SupportF = nullptr;
-    }
+    ~ProgramWindows() { app.reset(); }
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
