@@ -48,6 +48,35 @@ __attribute__((target("avx2"))) const char* FindLineBreakAvx2(const char* p, con
     return end;
 }
 
+// True when the n bytes from p, n >= 32, hold no LF and no CR. The last block of 32 overlaps the
+// one before, so the loop runs as often for every line of one length and its exit is foreseen.
+__attribute__((target("avx2"))) bool NoLineBreakAvx2(const char* p, std::size_t n) noexcept
+{
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const char* const last = p + n - 32;
+    __m256i any = _mm256_setzero_si256();
+    for (; p < last; p += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        any = _mm256_or_si256(any, _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr)));
+    }
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last));
+    any = _mm256_or_si256(any, _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr)));
+    return _mm256_testz_si256(any, any) != 0;
+}
+
+// The lines of a fixed-column file are all of one length: the break is first checked for where the
+// line before had its own, by a loop whose exit is foreseen, and searched for only when it is not
+// there. Lines shorter than one block are searched for at once.
+__attribute__((target("avx2"))) const char* FindLineBreakAfterAvx2(const char* p, const char* end,
+                                                                   std::size_t guess) noexcept
+{
+    if (guess >= 32 && static_cast<std::size_t>(end - p) > guess && (p[guess] == '\n' || p[guess] == '\r') &&
+        NoLineBreakAvx2(p, guess))
+        return p + guess;
+    return FindLineBreakAvx2(p, end);
+}
+
 // The first byte in [p, end) that is not a CR, or end.
 __attribute__((target("avx2"))) const char* SkipCrsAvx2(const char* p, const char* end) noexcept
 {
@@ -70,7 +99,7 @@ const bool hasAvx2 = [] {
 #endif
 
 // Without AVX2, two memchr calls: the first LF, then the first CR before it.
-const char* FindLineBreak(const char* p, const char* end) noexcept
+const char* FindLineBreak(const char* p, const char* end, std::size_t /*guess*/) noexcept
 {
     const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     const char* lineEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
@@ -148,7 +177,7 @@ void LockShared(int fd)
 
 const TTextReader::LineBreakFinder TTextReader::findLineBreak_ =
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    hasAvx2 ? FindLineBreakAvx2 :
+    hasAvx2 ? FindLineBreakAfterAvx2 :
 #endif
             FindLineBreak;
 

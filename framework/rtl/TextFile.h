@@ -39,7 +39,7 @@ public:
         if (pos_ < end_) {
             const char* start = buffer_.get() + pos_;
             const char* end = buffer_.get() + end_;
-            const char* brk = findLineBreak_(start, end);
+            const char* brk = findLineBreak_(start, end, lastLength_);
             std::size_t lineEnd = 0;
             if (brk < end && *brk == '\n')
                 lineEnd = 1;
@@ -48,6 +48,7 @@ public:
             if (lineEnd != 0) {
                 const auto length = static_cast<std::size_t>(brk - start);
                 pos_ += length + lineEnd;
+                lastLength_ = length;
                 return {start, std::min(length, keep)};
             }
         }
@@ -57,8 +58,9 @@ public:
     void Close() noexcept;
 
 private:
-    // The first LF or CR in [p, end), or end, by the fastest search the processor has.
-    using LineBreakFinder = const char* (*)(const char* p, const char* end) noexcept;
+    // The first LF or CR in [p, end), or end, by the fastest search the processor has; guess is
+    // where it is likely to be, the length of the line before.
+    using LineBreakFinder = const char* (*)(const char* p, const char* end, std::size_t guess) noexcept;
     static const LineBreakFinder findLineBreak_;
 
     std::string_view ReadLnCopy(AnsiString& line, std::size_t keep);  // every other case
@@ -74,4 +76,5 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool dataEnded_ = false;
+    std::size_t lastLength_ = 0;  // of the last line read in place
 };

@@ -41,6 +41,8 @@ int ErrorCodeOfOpening(const std::string& name)
 TEST(TextReader, LineRules)
 {
     using Lines = std::vector<std::string>;
+    const std::string x40(40, 'x'), x100(100, 'x');
+    const auto y = [](std::size_t n) { return std::string(n, 'y'); };
     const struct {
         std::string bytes;
         Lines lines;
@@ -60,6 +62,14 @@ TEST(TextReader, LineRules)
         {"a\032b\n", {"a\032b"}},  // inside a line it is a character
         {"a\r\032b", {"a\032b"}},
         {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+        // Lines of one length, then one whose break lies before that length or whose lone CR
+        // does, in the first, a middle or the last block of 32 bytes.
+        {x40 + "\n" + "ab\n" + y(37) + "\n", {x40, "ab", y(37)}},
+        {x40 + "\n" + y(35) + "\r" + y(4) + "\n", {x40, y(39)}},
+        {x40 + "\r\n" + y(10) + "\r" + y(29) + "\r\n", {x40, y(39)}},
+        {x100 + "\n" + y(50) + "\n" + y(49) + "\n", {x100, y(50), y(49)}},
+        {x40 + "\n" + x40 + "\r", {x40, x40}},
+        {x40 + "\n" + x40 + "\r" + "\rz\n", {x40, x40 + "z"}},
     };
     TempDir dir;
     for (const auto& c : cases) {
