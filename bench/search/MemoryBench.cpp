@@ -14,12 +14,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "About.h"
 #include "BankDaten.h"
 #include "BenchData.h"
 #include "Startup.h"
 #include "Zandrel.h"
-#include "support.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 

@@ -17,13 +17,11 @@
 
 #include <unistd.h>
 
-#include "About.h"
 #include "BankDaten.h"
 #include "BenchData.h"
 #include "Matcher.h"
 #include "Startup.h"
 #include "Zandrel.h"
-#include "support.h"
 #include "vcl/Cp1252.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"

@@ -29,16 +29,19 @@ namespace {
 constexpr std::size_t BufferSize = 64 * 1024;
 constexpr char CtrlZ = '\x1A';
 
-// The first LF or CR in [p, end), or end: one pass finds both.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Of the 32 bytes from p, those that are LF or CR, as bytes of all ones.
+__attribute__((target("avx2"))) inline __m256i LineBreakBytes(const char* p) noexcept
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')));
+}
+
+// The first LF or CR in [p, end), or end: one pass finds both.
 __attribute__((target("avx2"))) const char* FindLineBreakAvx2(const char* p, const char* end) noexcept
 {
-    const __m256i lf = _mm256_set1_epi8('\n');
-    const __m256i cr = _mm256_set1_epi8('\r');
     for (; end - p >= 32; p += 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const auto mask = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
+        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(LineBreakBytes(p)));
         if (mask != 0)
             return p + __builtin_ctz(mask);
     }
@@ -52,16 +55,10 @@ __attribute__((target("avx2"))) const char* FindLineBreakAvx2(const char* p, con
 // one before, so the loop runs as often for every line of one length and its exit is foreseen.
 __attribute__((target("avx2"))) bool NoLineBreakAvx2(const char* p, std::size_t n) noexcept
 {
-    const __m256i lf = _mm256_set1_epi8('\n');
-    const __m256i cr = _mm256_set1_epi8('\r');
     const char* const last = p + n - 32;
-    __m256i any = _mm256_setzero_si256();
-    for (; p < last; p += 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        any = _mm256_or_si256(any, _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr)));
-    }
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last));
-    any = _mm256_or_si256(any, _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr)));
+    __m256i any = LineBreakBytes(last);
+    for (; p < last; p += 32)
+        any = _mm256_or_si256(any, LineBreakBytes(p));
     return _mm256_testz_si256(any, any) != 0;
 }
 

@@ -51,6 +51,7 @@ public:
         if (start == Shown)
             Show();
     }
+    // The windows go first, before the records that their error sink writes to.
     ~ProgramWindows() { app.reset(); }
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
